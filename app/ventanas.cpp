@@ -1,0 +1,56 @@
+#include "ventanas.h"
+
+#include "fin.h"
+#include "new.h"
+#include "new_record.h"
+#include "play.h"
+#include "records.h"
+#include "resetea.h"
+#include "salir.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+
+namespace brivanta {
+
+namespace {
+// Creates a window and sets its global before its own creation step runs, since that step may
+// reach the window through it.
+template <typename T, typename... A> void crear(T *&global, A &&...args) {
+    global = new T(std::forward<A>(args)...);
+    if constexpr (requires(T &t) { t.FormCreate(); })
+        global->FormCreate();
+}
+template <typename T> void destruir(T *&global) {
+    delete global;
+    global = nullptr;
+}
+} // namespace
+
+void crearVentanas(Reloj reloj) {
+    crear(Form1, std::move(reloj));
+    crear(AboutBox);
+    crear(OKBottomDlg);
+    crear(player);
+    crear(fingame);
+    crear(salida);
+    crear(Ganadores);
+    crear(nueva_partida);
+    crear(Nuevo_record);
+    crear(reseteador);
+}
+
+void destruirVentanas() {
+    destruir(reseteador);
+    destruir(Nuevo_record);
+    destruir(nueva_partida);
+    destruir(Ganadores);
+    destruir(salida);
+    destruir(fingame);
+    destruir(player);
+    destruir(OKBottomDlg);
+    destruir(AboutBox);
+    destruir(Form1);
+}
+
+} // namespace brivanta

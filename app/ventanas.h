@@ -1,0 +1,11 @@
+// The window set: ten windows created once, main window first, each reached through its global.
+#pragma once
+
+#include "juego.h"
+
+namespace brivanta {
+
+void crearVentanas(Reloj reloj = horaDelSistema);
+void destruirVentanas();
+
+} // namespace brivanta

@@ -1,0 +1,232 @@
+#include "juego.h"
+
+#include <chrono>
+
+namespace brivanta {
+
+Hora horaDelSistema() {
+    using namespace std::chrono;
+    const auto ahora = system_clock::now().time_since_epoch();
+    const auto ms = duration_cast<milliseconds>(ahora).count() % (24LL * 60 * 60 * 1000);
+    Hora h;
+    h.hora = static_cast<int>(ms / 3600000);
+    h.minuto = static_cast<int>(ms / 60000 % 60);
+    h.segundo = static_cast<int>(ms / 1000 % 60);
+    h.milisegundo = static_cast<int>(ms % 1000);
+    return h;
+}
+
+Juego::Juego(VistaJuego &vista, Reloj reloj) : vista_(vista), reloj_(std::move(reloj)) {}
+
+void Juego::mostrar(int k, Dibujo d) {
+    dibujos_[static_cast<std::size_t>(k)] = d;
+    vista_.mostrar(k, d);
+}
+
+void Juego::ponerBarra(int posicion) {
+    barra_ = posicion;
+    vista_.barra(posicion);
+}
+
+void Juego::inibotones() {
+    for (int k = 1; k <= kMaxCartas; ++k) {
+        cartas_[static_cast<std::size_t>(k)].figura = static_cast<std::uint8_t>(k);
+        cartas_[static_cast<std::size_t>(k)].descubierta = false;
+    }
+    usadas_.fill(false);
+}
+
+void Juego::nuevo() {
+    // Without its pictures the board cannot show a deal, so there is none.
+    if (!imagenesListas_)
+        return;
+    primera_ = 0;
+    segunda_ = 0;
+    resueltas_ = 0;
+    num_cartas_ = 0;
+    ponerBarra(0);
+    for (int k = 1; k <= kMaxCartas; ++k) {
+        mostrar(k, {Dibujo::Tipo::Reverso, 0});
+        cartas_[static_cast<std::size_t>(k)].resuelta = false;
+    }
+    usadas_.fill(false);
+    if (facil && !intermedio && !dificil) {
+        num_cartas_ = 20;
+        nuevonivel(20);
+    }
+    if (!facil && intermedio && !dificil) {
+        num_cartas_ = 30;
+        nuevonivel(30);
+    }
+    if (!facil && !intermedio && dificil) {
+        num_cartas_ = 42;
+        nuevonivel(42);
+    }
+}
+
+void Juego::nuevonivel(int n) {
+    puntos_ = 0;
+    bonus_ = 0;
+    vista_.puntuacion(puntos_, bonus_);
+    for (int k = 1; k <= n; ++k) {
+        auto &c = cartas_[static_cast<std::size_t>(k)];
+        c.repartida = false;
+        c.descubierta = false;
+        c.vueltas = 0;
+    }
+    const auto un = static_cast<std::uint32_t>(n);
+    int repartidas = 0;
+    for (int p = 1; p <= n; ++p) {
+        auto &cp = cartas_[static_cast<std::size_t>(p)];
+        if (cp.repartida)
+            continue;
+        generador_.sembrar(reloj_());
+        int c = 0;
+        do {
+            c = static_cast<int>(generador_.debajo(kNumFiguras)) + 1;
+        } while (usadas_[static_cast<std::size_t>(c)]);
+        cp.imagen = c;
+        usadas_[static_cast<std::size_t>(c)] = true;
+        cp.repartida = true;
+        cp.figura = static_cast<std::uint8_t>(c);
+        ++repartidas;
+        // The partner is drawn after a fresh reseed each try, so a taken slot comes back
+        // until the clock moves on.
+        bool colocada = false;
+        while (!colocada && repartidas < n) {
+            generador_.sembrar(reloj_());
+            const int j = static_cast<int>(generador_.debajo(un)) + 1;
+            auto &cj = cartas_[static_cast<std::size_t>(j)];
+            if (!cj.repartida) {
+                cj.imagen = c;
+                cj.repartida = true;
+                cj.figura = static_cast<std::uint8_t>(c);
+                ++repartidas;
+                colocada = true;
+            }
+        }
+    }
+}
+
+void Juego::SpeedButtonClick(int k) {
+    if (primera_ != 0 && segunda_ != 0 &&
+        cartas_[static_cast<std::size_t>(segunda_)].figura != cartas_[static_cast<std::size_t>(primera_)].figura)
+        bingofalse();
+    // The turn-back may have run a whole end-of-game sequence and a new deal; judge k against
+    // whatever board is in place now, and never outside it.
+    if (enJuego(k) && cartas_[static_cast<std::size_t>(k)].repartida) {
+        auto &c = cartas_[static_cast<std::size_t>(k)];
+        if (!c.resuelta && !c.descubierta) {
+            corriendo_ = true;
+            mostrar(k, {Dibujo::Tipo::Cara, c.imagen});
+            c.descubierta = true;
+            ++c.vueltas;
+            if (primera_ != 0) {
+                corriendo_ = false;
+                segunda_ = k;
+                auto &p = cartas_[static_cast<std::size_t>(primera_)];
+                if (c.figura == p.figura) {
+                    c.resuelta = true;
+                    p.resuelta = true;
+                    bingotrue();
+                }
+            } else {
+                primera_ = k;
+            }
+        }
+    }
+    inactividad_ = 0;
+}
+
+void Juego::volverBoca(int k) {
+    mostrar(k, {Dibujo::Tipo::Reverso, 0});
+    auto &c = cartas_[static_cast<std::size_t>(k)];
+    c.descubierta = false;
+    if (c.vueltas > 3)
+        buscar(k);
+}
+
+void Juego::bingofalse() {
+    ponerBarra(0);
+    volverBoca(primera_);
+    if (segunda_ != 0) {
+        volverBoca(segunda_);
+        segunda_ = 0;
+    }
+    primera_ = 0;
+    if (resueltas_ == num_cartas_)
+        vista_.finDeJuego();
+}
+
+void Juego::buscar(int c) {
+    corriendo_ = false;
+    const auto figura = cartas_[static_cast<std::size_t>(c)].figura;
+    int pareja = 0;
+    for (int k = 1; k <= num_cartas_; ++k) {
+        if (k != c && cartas_[static_cast<std::size_t>(k)].figura == figura) {
+            pareja = k;
+            break;
+        }
+    }
+    mostrar(c, {Dibujo::Tipo::Fallo, 0});
+    cartas_[static_cast<std::size_t>(c)].resuelta = true;
+    if (pareja != 0) {
+        mostrar(pareja, {Dibujo::Tipo::Fallo, 0});
+        cartas_[static_cast<std::size_t>(pareja)].resuelta = true;
+    }
+    resueltas_ += 2;
+}
+
+void Juego::bingotrue() {
+    resueltas_ += 2;
+    mostrar(primera_, {Dibujo::Tipo::Acierto, 0});
+    mostrar(segunda_, {Dibujo::Tipo::Acierto, 0});
+    puntuar();
+    ponerBarra(0);
+    segunda_ = 0;
+    primera_ = 0;
+    if (resueltas_ == num_cartas_)
+        vista_.finDeJuego();
+}
+
+void Juego::puntuar() {
+    const auto s = cartas_[static_cast<std::size_t>(primera_)].vueltas + cartas_[static_cast<std::size_t>(segunda_)].vueltas;
+    if (s >= 5 && s <= 8) {
+        puntos_ += 50;
+        vista_.puntuacion(puntos_, bonus_);
+    }
+    if (s == 3 || s == 4) {
+        puntos_ += 200;
+        vista_.puntuacion(puntos_, bonus_);
+    }
+    if (s == 2) {
+        puntos_ += 500;
+        vista_.puntuacion(puntos_, bonus_);
+    }
+    if (barra_ <= 25)
+        bonus_ += 150;
+    else if (barra_ <= 50)
+        bonus_ += 100;
+    else if (barra_ <= 75)
+        bonus_ += 50;
+    vista_.puntuacion(puntos_, bonus_);
+}
+
+void Juego::Timer1Timer() {
+    ++inactividad_; // 8-bit: 255 goes on to 0
+    if (inactividad_ == kTicksInactividad && primera_ != 0 && segunda_ != 0 &&
+        cartas_[static_cast<std::size_t>(primera_)].figura != cartas_[static_cast<std::size_t>(segunda_)].figura)
+        bingofalse();
+    if (!corriendo_)
+        return;
+    // A step from the maximum starts the bar over from its beginning, the step included, so the
+    // bar reads 25 and runs on to 100 again (only after a new deal while the bar was running).
+    int posicion = barra_ + kBarraPaso;
+    if (posicion > kBarraMax)
+        posicion -= kBarraMax;
+    ponerBarra(posicion);
+    if (posicion == kBarraMax)
+        corriendo_ = false;
+}
+
+} // namespace brivanta

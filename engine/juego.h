@@ -1,0 +1,153 @@
+// The rules of the game: card table, dealing, turns, forfeits, score and the speed-bonus bar.
+// Plain C++: the main window drives it with slot numbers and ticks and is told what to show
+// through VistaJuego.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace brivanta {
+
+constexpr int kMaxCartas = 42;
+constexpr int kNumFiguras = 45;
+
+// What a card button shows.
+struct Dibujo {
+    enum class Tipo : std::uint8_t { Vacio, Reverso, Cara, Acierto, Fallo };
+    Tipo tipo = Tipo::Vacio;
+    int figura = 0; // 1..45 when tipo is Cara
+    friend bool operator==(const Dibujo &, const Dibujo &) = default;
+};
+
+// Time of day in UTC, read to seed the deal.
+struct Hora {
+    int hora = 0;
+    int minuto = 0;
+    int segundo = 0;
+    int milisegundo = 0;
+};
+using Reloj = std::function<Hora()>;
+
+// The real clock: time of day in UTC to the millisecond.
+Hora horaDelSistema();
+
+// Deterministic generator used only for dealing.
+class Generador {
+public:
+    void sembrar(Hora h) {
+        semilla_ = static_cast<std::uint32_t>(((h.hora * 60 + h.minuto) * 60 + h.segundo) * 1000 + h.milisegundo);
+    }
+    // A value from 0 to m - 1.
+    std::uint32_t debajo(std::uint32_t m) {
+        semilla_ = semilla_ * 134775813u + 1u;
+        return static_cast<std::uint32_t>((static_cast<std::uint64_t>(semilla_) * m) >> 32);
+    }
+    std::uint32_t semilla() const { return semilla_; }
+    void ponerSemilla(std::uint32_t s) { semilla_ = s; }
+
+private:
+    std::uint32_t semilla_ = 0;
+};
+
+struct TCarta {
+    bool repartida = false;
+    bool descubierta = false;
+    bool resuelta = false;
+    int imagen = 0; // face picture dealt to the slot, 0 = none
+    std::uint32_t vueltas = 0;
+    std::uint8_t figura = 0;
+};
+
+// What the engine needs of the window.
+class VistaJuego {
+public:
+    virtual ~VistaJuego() = default;
+    virtual void mostrar(int slot, Dibujo dibujo) = 0;
+    virtual void barra(int posicion) = 0;
+    virtual void puntuacion(std::uint32_t puntos, std::uint32_t bonus) = 0;
+    // Shows the end-of-game summary and waits; may deal a new game before it returns.
+    virtual void finDeJuego() = 0;
+};
+
+class Juego {
+public:
+    static constexpr int kBarraMax = 100;
+    static constexpr int kBarraPaso = 25;
+    static constexpr std::uint8_t kTicksInactividad = 99;
+
+    Juego(VistaJuego &vista, Reloj reloj);
+
+    // Binds the 42 slots (figura k, face down). Pictures are loaded by the window afterwards;
+    // until it reports them ready no game is dealt.
+    void inibotones();
+    void imagenesListas() { imagenesListas_ = true; }
+    bool imagenesCargadas() const { return imagenesListas_; }
+
+    void nuevo();
+    void SpeedButtonClick(int k);
+    void Timer1Timer();
+
+    // Level flags; the difficulty dialog and start-up write them.
+    bool facil = false;
+    bool intermedio = false;
+    bool dificil = false;
+    void nivel(bool f, bool i, bool d) {
+        facil = f;
+        intermedio = i;
+        dificil = d;
+    }
+
+    void ponerPuntos(std::uint32_t puntos, std::uint32_t bonus) {
+        puntos_ = puntos;
+        bonus_ = bonus;
+    }
+
+    const TCarta &carta(int k) const { return cartas_.at(static_cast<std::size_t>(k)); }
+    bool usada(int figura) const { return usadas_.at(static_cast<std::size_t>(figura)); }
+    int num_cartas() const { return num_cartas_; }
+    int primera() const { return primera_; }
+    int segunda() const { return segunda_; }
+    int resueltas() const { return resueltas_; }
+    std::uint8_t inactividad() const { return inactividad_; }
+    std::uint32_t puntos() const { return puntos_; }
+    std::uint32_t bonus() const { return bonus_; }
+    bool corriendo() const { return corriendo_; }
+    int posicionBarra() const { return barra_; }
+    // What the engine last asked button k to show.
+    Dibujo dibujo(int k) const { return dibujos_.at(static_cast<std::size_t>(k)); }
+    Generador &generador() { return generador_; }
+
+private:
+    void nuevonivel(int n);
+    void bingofalse();
+    void buscar(int c);
+    void bingotrue();
+    void puntuar();
+    void ponerBarra(int posicion);
+    void mostrar(int k, Dibujo d);
+    void volverBoca(int k);
+    bool enJuego(int k) const { return k >= 1 && k <= num_cartas_; }
+
+    VistaJuego &vista_;
+    Reloj reloj_;
+    Generador generador_;
+    bool imagenesListas_ = false;
+
+    std::array<TCarta, kMaxCartas + 1> cartas_{};       // slot 0 unused
+    std::array<bool, kNumFiguras + 1> usadas_{};        // picture 0 unused
+    std::array<Dibujo, kMaxCartas + 1> dibujos_{};
+    int num_cartas_ = 0;
+
+    int primera_ = 0;
+    int segunda_ = 0;
+    std::uint8_t inactividad_ = 0;
+    int resueltas_ = 0;
+
+    std::uint32_t puntos_ = 0;
+    std::uint32_t bonus_ = 0;
+    bool corriendo_ = false;
+    int barra_ = 0;
+};
+
+} // namespace brivanta

@@ -1,0 +1,66 @@
+// The modal dialog every window but the main one is built on: shown only modally, with result
+// 1 (confirm) or 2 (cancel, close box, end request), an activation step on every showing,
+// buttons that set the result before their handler runs, Esc only where a cancel button
+// exists, and access letters that click at once, alone or with Alt.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+
+#include <functional>
+#include <vector>
+
+class QPushButton;
+class QAbstractButton;
+
+namespace brivanta {
+
+class Dialogo : public QDialog {
+    Q_OBJECT
+public:
+    enum Resultado { Ninguno = 0, Confirmar = 1, Cancelar = 2 };
+
+    // Fixed dialog frame of the given client size, with or without a close box.
+    Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar);
+
+    // Shows the dialog modally and waits; returns 1 or 2. Refuses a dialog already visible.
+    int mostrarModal();
+
+    int resultado() const { return resultado_; }
+    void ponerResultado(int r) { resultado_ = r; }
+    // What a handler does to close the dialog: result 2, the dialog goes when the handler returns.
+    void cerrar();
+
+    // A dialog button: a click sets `res` first, then runs the handler (errors reported), then
+    // the dialog closes if a result is set.
+    void boton(QAbstractButton *b, int res, std::function<void()> manejador = {});
+    void botonCancelar(QPushButton *b) { cancelar_ = b; }
+
+    int vecesMostrado() const { return veces_; }
+
+protected:
+    // Runs once on every showing, after the dialog is visible.
+    virtual void FormActivate() {}
+
+    void keyPressEvent(QKeyEvent *e) override;
+    bool eventFilter(QObject *obj, QEvent *e) override;
+    void reject() override;
+    void closeEvent(QCloseEvent *e) override;
+    bool event(QEvent *e) override;
+
+private:
+    QAbstractButton *botonDeLetra(QChar letra) const;
+    bool teclaDeAcceso(QKeyEvent *e);
+    void terminarSiHayResultado();
+
+    int resultado_ = Ninguno;
+    int veces_ = 0;
+    bool enManejador_ = false;
+    QPushButton *cancelar_ = nullptr;
+    std::vector<QAbstractButton *> botones_;
+};
+
+// The window the next modal dialog or error box goes above.
+QWidget *ventanaEncima();
+
+} // namespace brivanta

@@ -1,0 +1,83 @@
+// The records file: initialise, read, rewrite. Every step is checked as it returns and a
+// failure throws ErrorES with the code and text the player sees. Writes go to a new file
+// beside the old one that replaces it only when complete, so a failure never shortens or
+// empties the table.
+#pragma once
+
+#include "registro.h"
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace brivanta {
+
+class ErrorES : public std::runtime_error {
+public:
+    ErrorES(int codigo, const std::string &texto) : std::runtime_error(texto), codigo_(codigo) {}
+    int codigo() const { return codigo_; }
+
+private:
+    int codigo_;
+};
+
+// Text of an input/output error: 2 "File not found", 3 "Invalid filename", 4 "Too many open
+// files", 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full", else "I/O error N".
+std::string textoErrorES(int codigo);
+// Code for a system errno (ENOENT -> 2, ENOSPC -> 101, ...).
+int codigoDeErrno(int err);
+[[noreturn]] void lanzarErrorES(int codigo);
+
+// System calls the file code goes through; tests swap them to make any step fail.
+struct SistemaFicheros {
+    std::function<int(const char *, int, unsigned)> open;
+    std::function<long(int, void *, unsigned long)> read;
+    std::function<long(int, const void *, unsigned long)> write;
+    std::function<int(int)> fsync;
+    std::function<int(int)> close;
+    std::function<int(const char *, const char *)> rename;
+    std::function<int(const char *)> unlink;
+    static SistemaFicheros posix();
+};
+
+class FicheroRecords {
+public:
+    explicit FicheroRecords(std::string ruta = "datos.dat", SistemaFicheros sf = SistemaFicheros::posix());
+
+    // True when the path exists as a regular file.
+    bool existe() const;
+
+    // Writes ten placeholder entries; calls fila(i) right after entry i is in place.
+    void inicializar(const std::function<void(int)> &fila = {});
+
+    // Reads entries in order, end test before limit test. The callback gets the position and the
+    // entry and returns the next position (i + 1, or i + 2 where it inserts).
+    void leer(const std::function<int(int, const TRegistro &)> &entrada);
+
+    // Replaces the file with exactly these ten entries.
+    void reescribir(const std::array<TRegistro, kNumRegistros> &tabla);
+
+    const std::string &ruta() const { return ruta_; }
+
+private:
+    void escribirTodo(const std::array<Bytes16, kNumRegistros> &datos, const std::function<void(int)> &fila);
+
+    std::string ruta_;
+    SistemaFicheros sf_;
+};
+
+// The end-of-game insertion over a file's entries, without the dialogs: the caller supplies the
+// name when asked (the notice and the name dialog run inside that call).
+struct ResultadoInsercion {
+    bool insertado = false;
+    int puesto = 0;
+    std::array<TRegistro, kNumRegistros> tabla{};
+};
+ResultadoInsercion insertar(FicheroRecords &fichero, std::uint16_t total, char nivel,
+                            const std::function<std::string(int puesto)> &pedirNombre);
+
+// Code page 1252 both ways; characters it cannot hold become '?'.
+std::string aCp1252(const std::u32string &texto);
+std::u32string desdeCp1252(const std::string &bytes);
+
+} // namespace brivanta

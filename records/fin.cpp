@@ -1,0 +1,111 @@
+#include "fin.h"
+
+#include "fichero.h"
+#include "new.h"
+#include "new_record.h"
+#include "records.h"
+#include "registro.h"
+#include "resetea.h"
+#include "unit1.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace brivanta;
+
+Tfingame *fingame = nullptr;
+
+namespace {
+
+QFont fuente(int pixeles) {
+    QFont f{QStringLiteral("Liberation Sans")};
+    f.setPixelSize(pixeles);
+    return f;
+}
+
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, int pixeles) {
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(fuente(pixeles));
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+void ponerTexto(QLabel *l, const QString &texto) {
+    l->setText(texto);
+    l->adjustSize();
+}
+
+} // namespace
+
+Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 233), true) {
+    setObjectName(QStringLiteral("fingame"));
+    setFont(fuente(11));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(13, 7, 321, 189);
+
+    Bevel1 = new QFrame(Panel1);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 8, 305, 175);
+
+    // The title keeps its designed box; every other label fits its text.
+    Label1 = etiqueta(Panel1, QStringLiteral("Label1"), QStringLiteral("JUEGO FINALIZADO"), 36, 24, 25);
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->resize(265, 49);
+    Label2 = etiqueta(Panel1, QStringLiteral("Label2"), QStringLiteral("¡¡¡ FELICIDADES !!!"), 47, 53, 25);
+    Label4 = etiqueta(Panel1, QStringLiteral("Label4"), QStringLiteral("Puntuación: "), 79, 91, 19);
+    Label6 = etiqueta(Panel1, QStringLiteral("Label6"), QString(), 183, 91, 19);
+    Label5 = etiqueta(Panel1, QStringLiteral("Label5"), QStringLiteral("Bonus:"), 79, 115, 19);
+    Label8 = etiqueta(Panel1, QStringLiteral("Label8"), QString(), 143, 115, 19);
+    Label7 = etiqueta(Panel1, QStringLiteral("Label7"), QStringLiteral("TOTAL:"), 60, 147, 25);
+    Label9 = etiqueta(Panel1, QStringLiteral("Label9"), QString(), 154, 147, 25);
+    QPalette rojo = Label9->palette();
+    rojo.setColor(QPalette::WindowText, Qt::red);
+    Label9->setPalette(rojo);
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(136, 204, 75, 25);
+    OKBtn->setDefault(true);
+    boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
+}
+
+void Tfingame::FormActivate() {
+    insertado = false;
+    ponerTexto(Label8, Form1->Label5->text() + QStringLiteral(" Ptos."));
+    ponerTexto(Label6, Form1->score->text() + QStringLiteral(" Ptos."));
+    total = static_cast<std::uint16_t>(Form1->juego().bonus() + Form1->juego().puntos());
+    ponerTexto(Label9, QString::number(total) + QStringLiteral(" Ptos."));
+    if (!FicheroRecords().existe())
+        reseteador->inicializar_fichero();
+}
+
+void Tfingame::OKBtnClick() {
+    cerrar();
+    // The level of the deal that just ended, not the flags: an open difficulty dialog may have
+    // changed those underneath a game that ended by a turn-back.
+    const char nivel = etiquetaNivel(Form1->juego().num_cartas());
+
+    FicheroRecords fichero;
+    const ResultadoInsercion r = insertar(fichero, total, nivel, [this](int i) {
+        puesto = static_cast<std::uint16_t>(i);
+        hide();
+        insertado = true;
+        Nuevo_record->mostrarModal();
+        return Form1->jugador;
+    });
+    hide();
+    if (insertado) {
+        fichero.reescribir(r.tabla);
+        Ganadores->mostrarModal();
+    }
+    nueva_partida->mostrarModal();
+}

@@ -1,0 +1,40 @@
+// The end-of-game summary and the sequence its OK runs: the result is offered to the records
+// file, a new record asks for the name and shows the table, and the new-game question comes last.
+#pragma once
+
+#include "dialogo.h"
+
+#include <cstdint>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+class Tfingame : public brivanta::Dialogo {
+    Q_OBJECT
+  public:
+    Tfingame();
+
+    void FormActivate() override;
+    void OKBtnClick();
+
+    // State of the sequence: the game's total, the rank it entered at (read by the notice), and
+    // whether it entered during this showing.
+    std::uint16_t total = 0;
+    std::uint16_t puesto = 0;
+    bool insertado = false;
+
+    QFrame *Panel1 = nullptr;
+    QFrame *Bevel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label9 = nullptr;
+    QPushButton *OKBtn = nullptr;
+};
+
+extern Tfingame *fingame;

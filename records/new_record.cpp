@@ -1,0 +1,78 @@
+#include "new_record.h"
+
+#include "fin.h"
+#include "play.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+TNuevo_record *Nuevo_record = nullptr;
+
+namespace {
+
+QFont fuente(const char *familia, int pixeles) {
+    QFont f{QString::fromLatin1(familia)};
+    f.setPixelSize(pixeles);
+    return f;
+}
+
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f) {
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(f);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+void ponerTexto(QLabel *l, const QString &texto) {
+    l->setText(texto);
+    l->adjustSize();
+}
+
+} // namespace
+
+TNuevo_record::TNuevo_record() : Dialogo(QStringLiteral("Nuevo Record"), QSize(326, 168), true) {
+    setObjectName(QStringLiteral("Nuevo_record"));
+    setFont(fuente("Liberation Sans", 11));
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setGeometry(7, 7, 312, 124);
+
+    Label1 = etiqueta(Panel1, QStringLiteral("Label1"), QStringLiteral("¡¡¡ NUEVO RECORD !!!"), 25, 10,
+                      fuente("Comic Neue", 27));
+    QPalette rojo = Label1->palette();
+    rojo.setColor(QPalette::WindowText, Qt::red);
+    Label1->setPalette(rojo);
+    Label4 = etiqueta(Panel1, QStringLiteral("Label4"), QStringLiteral("PUESTO:"), 87, 60,
+                      fuente("Liberation Sans", 16));
+    Label2 = etiqueta(Panel1, QStringLiteral("Label2"), QStringLiteral("10"), 172, 53,
+                      fuente("Liberation Sans", 32));
+    Label3 = etiqueta(Panel1, QStringLiteral("Label3"), QStringLiteral("PUNTOS"), 75, 94,
+                      fuente("Liberation Sans", 16));
+
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(127, 137, 75, 26);
+    OKBtn->setDefault(true);
+    boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
+}
+
+void TNuevo_record::FormActivate() {
+    ponerTexto(Label2, (QString::number(fingame->puesto).left(8) + QStringLiteral("º")).left(9));
+    const QString puntos =
+        (QStringLiteral("PUNTUACIÓN: ") + QString::number(fingame->total).left(8)).left(20);
+    ponerTexto(Label3, (puntos + QStringLiteral(" Ptos.")).left(26));
+}
+
+void TNuevo_record::OKBtnClick() {
+    // Gone from the screen before the name is asked; the close box skips the name altogether.
+    hide();
+    cerrar();
+    player->mostrarModal();
+}

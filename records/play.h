@@ -1,0 +1,25 @@
+// The name dialog: asks the player's name for a result that entered the table. Only OK leaves it.
+#pragma once
+
+#include "dialogo.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class Tplayer : public brivanta::Dialogo {
+    Q_OBJECT
+  public:
+    Tplayer();
+
+    void FormActivate() override;
+    void OKBtnClick();
+
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *OKBtn = nullptr;
+};
+
+extern Tplayer *player;

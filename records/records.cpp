@@ -1,0 +1,166 @@
+#include "records.h"
+
+#include "fichero.h"
+#include "imagenes.h"
+#include "resetea.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+using namespace brivanta;
+
+TGanadores *Ganadores = nullptr;
+std::array<TFila, 11> filas;
+
+namespace {
+
+QFont fuente(const char *familia, int pixeles, bool negrita = false) {
+    QFont f{QString::fromLatin1(familia)};
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    return f;
+}
+
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f) {
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(f);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+QLabel *imagen(QWidget *padre, const QString &nombre, QRect zona) {
+    auto *l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(zona);
+    return l;
+}
+
+// Pictures the window carries; a missing one leaves its control empty.
+QPixmap propia(const char *recurso) {
+    return QPixmap(QString::fromLatin1(recurso));
+}
+
+void ponerTexto(QLabel *l, const QString &texto) {
+    l->setText(texto);
+    l->adjustSize();
+}
+
+QFrame *panel(QWidget *padre, const char *nombre, QRect zona) {
+    auto *p = new QFrame(padre);
+    p->setObjectName(QString::fromLatin1(nombre));
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setLineWidth(1);
+    p->setGeometry(zona);
+    return p;
+}
+
+} // namespace
+
+TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462, 422), true) {
+    setObjectName(QStringLiteral("Ganadores"));
+    setFont(fuente("Liberation Sans", 11));
+
+    // Created in tab order: OK takes the focus at the first showing.
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(349, 385, 75, 25);
+    OKBtn->setDefault(true);
+    boton(OKBtn, Confirmar);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Resetear"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(346, 16, 81, 25);
+    QIcon icono;
+    if (const QPixmap p = propia(":/arte/resetear.bmp"); !p.isNull())
+        icono.addPixmap(p, QIcon::Normal);
+    if (const QPixmap p = propia(":/arte/resetear_off.bmp"); !p.isNull())
+        icono.addPixmap(p, QIcon::Disabled);
+    BitBtn1->setIcon(icono);
+    BitBtn1->setIconSize(QSize(16, 16));
+    // No result: the window stays open behind the confirmation and after it.
+    boton(BitBtn1, Ninguno, [this] { BitBtn1Click(); });
+
+    Panel2 = panel(this, "Panel2", QRect(7, 7, 299, 410));
+    Bevel1 = new QFrame(Panel2);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel1->setGeometry(8, 7, 281, 394);
+    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 24, 16,
+                       fuente("Comic Neue", 25));
+
+    const QFont letraFila = fuente("Liberation Sans", 16);
+    const QString diseno = QStringLiteral("------------");
+    for (int r = 1; r <= 10; ++r) {
+        const int dy = 32 * (r - 1);
+        Image[r] = imagen(Panel2, QStringLiteral("Image%1").arg(r), QRect(32, 64 + dy, 33, 33));
+        const int x = r == 10 ? 72 : 73;
+        Label[r] = etiqueta(Panel2, QStringLiteral("Label%1").arg(r), diseno, x, 72 + dy, letraFila);
+        Label[r + 10] =
+            etiqueta(Panel2, QStringLiteral("Label%1").arg(r + 10), diseno, 200, 72 + dy, letraFila);
+    }
+
+    Panel1 = panel(this, "Panel1", QRect(312, 52, 144, 189));
+    GroupBox1 = new QGroupBox(QStringLiteral("NIVEL:"), Panel1);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFont(fuente("Liberation Sans", 16, true));
+    GroupBox1->setGeometry(8, 6, 129, 177);
+    const QFont letraLeyenda = fuente("Liberation Sans", 15, true);
+    Image14 = imagen(GroupBox1, QStringLiteral("Image14"), QRect(15, 32, 32, 33));
+    Image14->setPixmap(propia(":/arte/facil.bmp"));
+    Label21 = etiqueta(GroupBox1, QStringLiteral("Label21"), QStringLiteral("Fácil"), 48, 40, letraLeyenda);
+    Image12 = imagen(GroupBox1, QStringLiteral("Image12"), QRect(15, 80, 32, 33));
+    Image12->setPixmap(propia(":/arte/intermedio.bmp"));
+    Label22 =
+        etiqueta(GroupBox1, QStringLiteral("Label22"), QStringLiteral("Intermedio"), 48, 88, letraLeyenda);
+    Image13 = imagen(GroupBox1, QStringLiteral("Image13"), QRect(15, 128, 32, 33));
+    Image13->setPixmap(propia(":/arte/dificil.bmp"));
+    Label23 =
+        etiqueta(GroupBox1, QStringLiteral("Label23"), QStringLiteral("Difícil"), 48, 136, letraLeyenda);
+}
+
+void TGanadores::FormActivate() {
+    for (std::size_t r = 1; r <= 10; ++r)
+        filas[r] = TFila{Label[r], Label[r + 10], Image[r]};
+    carga();
+}
+
+void TGanadores::carga() {
+    // Every icon first: a missing one stops the load before the file is touched.
+    const QPixmap m = cargarIcono(QStringLiteral("Graphics\\m.ico"));
+    const QPixmap d = cargarIcono(QStringLiteral("Graphics\\d.ico"));
+    const QPixmap f = cargarIcono(QStringLiteral("Graphics\\f.ico"));
+
+    FicheroRecords fichero;
+    if (!fichero.existe())
+        reseteador->inicializar_fichero();
+
+    fichero.leer([&](int r, const TRegistro &e) {
+        const TFila &fila = filas[static_cast<std::size_t>(r)];
+        const QString nombre = QString::fromStdU32String(desdeCp1252(e.nombreCp1252()));
+        if (fila.nombre)
+            ponerTexto(fila.nombre,
+                       ((QString::number(r).left(2) + QStringLiteral(".- ")).left(5) + nombre).left(15));
+        if (fila.puntos)
+            ponerTexto(fila.puntos, (QString::number(e.puntos).left(5) + QStringLiteral(" Ptos.")).left(11));
+        // Other tags, the placeholder's among them, leave the row's icon as it was.
+        const QPixmap *icono = e.nivelEs('d') ? &d : e.nivelEs('m') ? &m : e.nivelEs('f') ? &f : nullptr;
+        if (icono && fila.imagen) {
+            fila.imagen->setPixmap(*icono);
+            fila.imagen->setVisible(true);
+        }
+        return r + 1;
+    });
+}
+
+void TGanadores::BitBtn1Click() {
+    // The rows are refreshed by the reset itself; no reload when the confirmation closes.
+    reseteador->mostrarModal();
+}

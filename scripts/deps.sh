@@ -1,0 +1,15 @@
+#!/bin/bash
+# Installs the Debian packages the game, its tests and its tools need, when any is missing.
+set -euo pipefail
+paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+          fonts-liberation fonts-comic-neue clang libclang-rt-14-dev
+          xvfb xauth openbox xdotool imagemagick)
+faltan=()
+for p in "${paquetes[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+done
+if [ ${#faltan[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+fi

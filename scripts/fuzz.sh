@@ -1,0 +1,33 @@
+#!/bin/bash
+# Builds the records fuzzer with clang and runs it for SECONDS (default 30) over a copy of the
+# seed corpus, so the checked-in corpus never changes. Any crash, failed check or sanitizer
+# report fails the run; the input that caused it is kept in build-fuzz/artefactos.
+#   bash scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+segundos=${1:-30}
+raiz=$PWD
+build=${BRIVANTA_FUZZ_BUILD:-build-fuzz}
+compilador=${BRIVANTA_FUZZ_CXX:-clang++-14}
+
+cmake -S fuzz -B "$build" -DCMAKE_CXX_COMPILER="$compilador" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p "$tmp/corpus" "$build/artefactos"
+cp fuzz/corpus/* "$tmp/corpus/"
+antes=$(find "$build/artefactos" -type f | wc -l)
+
+# Run from the temporary folder: nothing the run leaves can land in the tree.
+estado=0
+(cd "$tmp" && "$raiz/$build/fuzz_records" -max_total_time="$segundos" -max_len=400 -timeout=10 -print_final_stats=1 \
+    -artifact_prefix="$raiz/$build/artefactos/" corpus) || estado=$?
+
+despues=$(find "$build/artefactos" -type f | wc -l)
+if [ "$estado" -ne 0 ] || [ "$despues" -ne "$antes" ]; then
+  echo "fuzz: FAILED (exit $estado); inputs kept in $build/artefactos:" >&2
+  ls -l "$build/artefactos" >&2
+  exit 1
+fi
+echo "fuzz: no crash in $segundos s"

@@ -1,0 +1,177 @@
+#!/bin/bash
+# Makes the README's picture: the game on a virtual display at level "Difícil", a few pairs found
+# and two cards face up, cropped to the main window.
+#   bash scripts/readme-screenshot.sh [OUT.png]      (default docs/screenshot.png)
+# BUILD_DIR picks the build folder (default build); it is configured and built when needed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+salida=$(realpath -m "${1:-docs/screenshot.png}")
+build=${BUILD_DIR:-build}
+
+for h in Xvfb openbox xdotool import convert compare; do
+  if ! command -v "$h" >/dev/null; then
+    if [ "$(id -u)" = 0 ]; then bash scripts/deps.sh; break; fi
+    echo "readme-screenshot: $h is missing (apt-get install xvfb openbox xdotool imagemagick)" >&2
+    exit 1
+  fi
+done
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target brivanta-memory >/dev/null
+programa=$(realpath "$build/brivanta-memory")
+
+tmp=$(mktemp -d)
+xvfb=; wm=; juego=
+terminar() {
+  for p in $juego $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$tmp"
+}
+trap terminar EXIT
+
+# The game reads its pictures from "Graphics" in its working folder.
+mkdir "$tmp/juego"
+cp -r "$build/Graphics" "$tmp/juego/"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$tmp/display")
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+(cd "$tmp/juego" && exec "$programa") >"$tmp/juego.log" 2>&1 &
+juego=$!
+
+ventana() { { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n1; }
+clic() { xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
+
+dlg=$(ventana "Nivel de Dificultad")
+if [ -z "$dlg" ]; then
+  echo "readme-screenshot: the game did not start:" >&2
+  cat "$tmp/juego.log" >&2
+  exit 1
+fi
+sleep 0.5
+# "Difícil" (the full board of 42 cards), then OK; places in the dialog's client area.
+clic "$dlg" 113 125
+clic "$dlg" 119 184
+for _ in $(seq 100); do
+  xdotool search --onlyvisible --name "^Nivel de Dificultad\$" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+principal=$(ventana "Brivanta Memory")
+if [ -z "$principal" ] || xdotool search --onlyvisible --name "^Nivel de Dificultad\$" >/dev/null 2>&1; then
+  import -window root "$salida.fallo.png" || true
+  echo "readme-screenshot: the level could not be chosen (screen in $salida.fallo.png)" >&2
+  exit 1
+fi
+sleep 0.5
+
+# Cards are told apart by their pixels: the icons are the picture files, drawn unscaled.
+declare -A dibujo
+while read -r fichero firma; do dibujo[$firma]=${fichero%.bmp}; done \
+  < <(cd "$tmp/juego/Graphics" && identify -format '%f %#\n' ./*.bmp)
+captura() { import -window "$principal" "$tmp/ventana.png"; }
+
+# The board's first card, found by its face-down picture below the menu bar.
+captura
+convert "$tmp/ventana.png" -crop 80x90+0+0 +repage "$tmp/esquina.png"
+donde=$(compare -metric AE -subimage-search "$tmp/esquina.png" "$tmp/juego/Graphics/incognita.bmp" null: 2>&1 || true)
+if ! [[ $donde =~ ^0\ @\ ([0-9]+),([0-9]+) ]]; then
+  echo "readme-screenshot: no face-down card on the board ($donde)" >&2
+  exit 1
+fi
+x0=${BASH_REMATCH[1]}; y0=${BASH_REMATCH[2]}
+filas=6; columnas=7
+
+# What each of the 42 cells shows now, in reading order: a picture number, incognita, si, no.
+leer() {
+  captura
+  mapfile -t vista < <(convert "$tmp/ventana.png" -crop "$((42 * columnas))x$((42 * filas))+$x0+$y0" +repage \
+    -crop 42x42 +repage -crop 32x32+0+0 +repage -format '%#\n' info:)
+  local i
+  for i in "${!vista[@]}"; do vista[$i]=${dibujo[${vista[$i]}]:-?}; done
+}
+voltear() { # voltear CELL (0-based, reading order)
+  clic "$principal" $((x0 + 16 + 42 * ($1 % columnas))) $((y0 + 16 + 42 * ($1 / columnas)))
+}
+
+leer
+for i in "${!vista[@]}"; do
+  if [ "${vista[$i]}" != incognita ]; then
+    echo "readme-screenshot: the board does not look dealt (cell $i shows ${vista[$i]})" >&2
+    exit 1
+  fi
+done
+
+# Turn cards one after another until three pairs are known and no turn is left half done, then
+# take the pairs. "vuelta" is how many cards of the current turn are up (2: an unmatched pair,
+# which the next click turns back). A pair found by chance is the previous cell and this one.
+declare -A visto      # picture -> cell where it was seen, while not taken
+parejas=()
+suerte=0
+vuelta=0
+celda=0
+while { [ $((${#parejas[@]} + suerte)) -lt 3 ] || [ $vuelta = 1 ]; } && [ $celda -lt $((filas * columnas)) ]; do
+  voltear $celda
+  # A slow machine may draw the card a little later.
+  for _ in $(seq 10); do
+    leer
+    if [ "${vista[$celda]}" != incognita ]; then break; fi
+    sleep 0.3
+  done
+  d=${vista[$celda]}
+  if [ $vuelta = 1 ]; then vuelta=2; else vuelta=1; fi
+  if [ "$d" = si ]; then
+    vuelta=0
+    suerte=$((suerte + 1))
+    for e in "${!visto[@]}"; do
+      if [ "${visto[$e]}" = $((celda - 1)) ]; then unset "visto[$e]"; fi
+    done
+  elif [[ $d =~ ^[0-9]+$ ]]; then
+    if [ -n "${visto[$d]:-}" ]; then
+      parejas+=("${visto[$d]} $celda")
+      unset "visto[$d]"
+    else
+      visto[$d]=$celda
+    fi
+  fi
+  celda=$((celda + 1))
+done
+for p in "${parejas[@]}"; do
+  read -r a b <<<"$p"
+  voltear "$a"
+  voltear "$b"
+done
+
+# Two cards left face up: seen ones (different pictures) if there are, else the next two.
+abiertas=()
+for d in "${!visto[@]}"; do
+  if [ ${#abiertas[@]} -lt 2 ]; then abiertas+=("${visto[$d]}"); fi
+done
+while [ ${#abiertas[@]} -lt 2 ]; do
+  abiertas+=("$celda")
+  celda=$((celda + 1))
+done
+voltear "${abiertas[0]}"
+voltear "${abiertas[1]}"
+
+# Pointer off the board, so no card is drawn hovered.
+xdotool mousemove --window "$principal" 400 275
+sleep 0.5
+leer
+echo "board: ${vista[*]}"
+caras=0; aciertos=0
+for v in "${vista[@]}"; do
+  if [[ $v =~ ^[0-9]+$ ]]; then caras=$((caras + 1)); elif [ "$v" = si ]; then aciertos=$((aciertos + 1)); fi
+done
+if [ $caras != 2 ] || [ $aciertos -lt 2 ]; then
+  echo "readme-screenshot: the board did not come out as planned; nothing saved" >&2
+  exit 1
+fi
+mkdir -p "$(dirname "$salida")"
+import -window "$principal" "$tmp/final.png"
+convert "$tmp/final.png" -strip -define png:compression-level=9 "$salida"
+echo "saved $salida ($(stat -c %s "$salida") bytes)"

@@ -1,0 +1,87 @@
+// The dealing generator: seed from the time of day, draws below m.
+// Expected numbers were worked out beforehand, outside the engine, from
+// seed' = seed * 134775813 + 1 (mod 2^32) and result = (seed' * m) >> 32.
+#include "apoyo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace brivanta::prueba {
+namespace {
+
+struct Tirada {
+    std::uint32_t m;
+    std::uint32_t resultado;
+    std::uint32_t semillaDespues;
+};
+
+struct Secuencia {
+    std::uint32_t semilla;
+    std::vector<Tirada> tiradas;
+};
+
+class GeneradorSecuencia : public ::testing::TestWithParam<Secuencia> {};
+
+TEST_P(GeneradorSecuencia, DrawsFollowTheCongruence) {
+    const Secuencia &s = GetParam();
+    Generador g;
+    g.ponerSemilla(s.semilla);
+    for (std::size_t i = 0; i < s.tiradas.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "draw " << i << " below " << s.tiradas[i].m);
+        EXPECT_EQ(g.debajo(s.tiradas[i].m), s.tiradas[i].resultado);
+        EXPECT_EQ(g.semilla(), s.tiradas[i].semillaDespues);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Generador, GeneradorSecuencia,
+                         ::testing::Values(
+                             // Mixed bounds, including the full 32-bit range.
+                             Secuencia{12345u,
+                                       {{45u, 17u, 1655067934u},
+                                        {45u, 13u, 1242767767u},
+                                        {45u, 3u, 342459380u},
+                                        {20u, 11u, 2377737157u},
+                                        {42u, 26u, 2721613530u},
+                                        {1000u, 341u, 1467157059u},
+                                        {4294967295u, 1889648463u, 1889648464u}}},
+                             // The multiplication wraps at 2^32.
+                             Secuencia{0xFFFFFFFFu,
+                                       {{45u, 43u, 4160191484u}, {45u, 9u, 866343917u}, {45u, 23u, 2231304098u}}},
+                             // From zero the first state is 1, far below 2^32 / 45.
+                             Secuencia{0u, {{45u, 0u, 1u}, {45u, 1u, 134775814u}}}));
+
+struct Siembra {
+    Hora hora;
+    std::uint32_t semilla;
+};
+
+class GeneradorSiembra : public ::testing::TestWithParam<Siembra> {};
+
+TEST_P(GeneradorSiembra, SeedIsTheMillisecondOfTheDay) {
+    Generador g;
+    g.ponerSemilla(0xDEADBEEFu);
+    g.sembrar(GetParam().hora);
+    EXPECT_EQ(g.semilla(), GetParam().semilla);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generador, GeneradorSiembra,
+                         ::testing::Values(Siembra{{0, 0, 0, 0}, 0u}, Siembra{{1, 2, 3, 4}, 3723004u},
+                                           Siembra{{12, 34, 56, 789}, 45296789u},
+                                           Siembra{{23, 59, 59, 999}, 86399999u}));
+
+TEST(Generador, SystemClockGivesATimeOfDay) {
+    const Hora h = horaDelSistema();
+    EXPECT_GE(h.hora, 0);
+    EXPECT_LT(h.hora, 24);
+    EXPECT_GE(h.minuto, 0);
+    EXPECT_LT(h.minuto, 60);
+    EXPECT_GE(h.segundo, 0);
+    EXPECT_LT(h.segundo, 60);
+    EXPECT_GE(h.milisegundo, 0);
+    EXPECT_LT(h.milisegundo, 1000);
+}
+
+} // namespace
+} // namespace brivanta::prueba

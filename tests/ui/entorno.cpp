@@ -1,0 +1,112 @@
+#include "entorno.h"
+
+#include "unit1.h"
+#include "unit3.h"
+#include "ventanas.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDirIterator>
+#include <QFile>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+namespace prueba {
+
+brivanta::Reloj relojGuionado(int inicioMs) {
+    auto ms = std::make_shared<long long>(inicioMs);
+    return [ms] {
+        const long long t = (*ms)++ % (24LL * 3600 * 1000);
+        brivanta::Hora h;
+        h.hora = static_cast<int>(t / 3600000);
+        h.minuto = static_cast<int>(t / 60000 % 60);
+        h.segundo = static_cast<int>(t / 1000 % 60);
+        h.milisegundo = static_cast<int>(t % 1000);
+        return h;
+    };
+}
+
+Entorno::Entorno(const QString &sinFichero) {
+    anterior_ = QDir::currentPath();
+    QDir().mkpath(dir_.filePath(QStringLiteral("Graphics")));
+    QDirIterator it(QStringLiteral(BRIVANTA_GRAPHICS_DIR), QDir::Files);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName() == sinFichero)
+            continue;
+        QFile::copy(it.filePath(), dir_.filePath(QStringLiteral("Graphics/") + it.fileName()));
+    }
+    QDir::setCurrent(dir_.path());
+    brivanta::crearVentanas(relojGuionado());
+}
+
+Entorno::~Entorno() {
+    // Close whatever a failed test left open, innermost first.
+    for (int i = 0; i < 20 && QApplication::activeModalWidget(); ++i)
+        QApplication::activeModalWidget()->hide();
+    brivanta::destruirVentanas();
+    QDir::setCurrent(anterior_);
+}
+
+void Entorno::arrancar(int nivel) {
+    alAparecerModal([nivel](QWidget *w) {
+        if (auto *radio = w->findChild<QRadioButton *>(QStringLiteral("RadioButton%1").arg(nivel)))
+            radio->click();
+        if (auto *ok = w->findChild<QAbstractButton *>(QStringLiteral("OKBtn")))
+            ok->click();
+    });
+    Form1->show();
+    Form1->activateWindow();
+    // The activation step is queued behind the activation itself: wait for its dialog, not the flag.
+    QTRY_VERIFY_WITH_TIMEOUT(OKBottomDlg->vecesMostrado() > 0 && !QApplication::activeModalWidget(), 5000);
+}
+
+void alAparecerModal(std::function<void(QWidget *)> respuesta) {
+    // Polls from the event loop, so it also runs inside a nested modal wait.
+    auto *t = new QTimer(qApp);
+    t->setInterval(5);
+    auto visto = std::make_shared<bool>(false);
+    QObject::connect(t, &QTimer::timeout, t, [t, respuesta, visto] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || *visto)
+            return;
+        *visto = true;
+        t->stop();
+        t->deleteLater();
+        respuesta(w);
+    });
+    t->start();
+}
+
+QWidget *esperarModal(int ms) {
+    QWidget *w = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            w = QApplication::activeModalWidget();
+            return w && w->isVisible();
+        },
+        ms);
+    return w && w->isVisible() ? w : nullptr;
+}
+
+QString cerrarCajaError() {
+    auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (!caja)
+        return {};
+    const QString texto = caja->text();
+    caja->button(QMessageBox::Ok)->click();
+    return texto;
+}
+
+bool ningunModalAbierto() { return QApplication::activeModalWidget() == nullptr; }
+
+QAbstractButton *botonConTexto(QWidget *ventana, const QString &texto) {
+    for (auto *b : ventana->findChildren<QAbstractButton *>())
+        if (b->text() == texto)
+            return b;
+    return nullptr;
+}
+
+} // namespace prueba

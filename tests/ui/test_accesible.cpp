@@ -1,0 +1,321 @@
+// What a screen reader gets through Qt's accessibility interfaces: the cards' names as the game
+// goes (never a face-down card's picture), the names of every dialog's controls, and the score box.
+#include "entorno.h"
+
+#include "fin.h"
+#include "new.h"
+#include "new_record.h"
+#include "play.h"
+#include "records.h"
+#include "resetea.h"
+#include "salir.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <iterator>
+#include <utility>
+
+using namespace prueba;
+
+namespace {
+
+QAccessibleInterface *interfaz(QObject *o) { return QAccessible::queryAccessibleInterface(o); }
+
+QString nombre(QObject *o) {
+    QAccessibleInterface *i = interfaz(o);
+    return i ? i->text(QAccessible::Name) : QStringLiteral("<sin interfaz>");
+}
+
+QToolButton *carta(int k) { return Form1->SpeedButton[static_cast<std::size_t>(k)]; }
+QString nombreCarta(int k) { return nombre(carta(k)); }
+QString bocaAbajo(int k) { return QStringLiteral("Carta %1, boca abajo").arg(k); }
+QString bocaArriba(int k) { return QStringLiteral("Carta %1, boca arriba, ").arg(k); }
+QString emparejada(int k) { return QStringLiteral("Carta %1, emparejada").arg(k); }
+QString perdida(int k) { return QStringLiteral("Carta %1, perdida").arg(k); }
+
+void clic(int k) { QTest::mouseClick(carta(k), Qt::LeftButton); }
+
+// The picture's name a face-up card gives after "boca arriba, "; empty when it says otherwise.
+QString dibujoDicho(int k) {
+    const QString n = nombreCarta(k);
+    return n.startsWith(bocaArriba(k)) ? n.mid(bocaArriba(k).size()) : QString();
+}
+
+// Every text a screen reader can ask a control for.
+QStringList textos(QObject *o) {
+    QStringList t;
+    if (QAccessibleInterface *i = interfaz(o))
+        for (auto tipo : {QAccessible::Name, QAccessible::Description, QAccessible::Value, QAccessible::Help,
+                          QAccessible::Accelerator})
+            t << i->text(tipo);
+    return t;
+}
+
+// Everything a screen reader can walk to from `raiz`, child by child.
+QList<QObject *> alcanzables(QAccessibleInterface *raiz) {
+    QList<QObject *> vistos;
+    QList<QAccessibleInterface *> pendientes{raiz};
+    while (!pendientes.isEmpty()) {
+        QAccessibleInterface *i = pendientes.takeFirst();
+        if (i->object())
+            vistos << i->object();
+        for (int c = 0; c < i->childCount(); ++c)
+            if (QAccessibleInterface *h = i->child(c))
+                pendientes << h;
+    }
+    return vistos;
+}
+
+bool dentroDe(QObject *o, QObject *contenedor) {
+    for (QAccessibleInterface *i = interfaz(o); i; i = i->parent())
+        if (i->object() == contenedor)
+            return true;
+    return false;
+}
+
+// The two slots holding the pair of slot `k`.
+std::pair<int, int> pareja(int k) {
+    const int figura = Form1->juego().carta(k).figura;
+    int a = 0;
+    for (int j = 1; j <= Form1->juego().num_cartas(); ++j)
+        if (Form1->juego().carta(j).figura == figura) {
+            if (a == 0)
+                a = j;
+            else
+                return {a, j};
+        }
+    return {a, 0};
+}
+
+// The first slot in play whose pair is none of `k`'s.
+int deOtraPareja(std::initializer_list<int> ks) {
+    for (int j = 1; j <= Form1->juego().num_cartas(); ++j) {
+        bool otra = true;
+        for (int k : ks)
+            otra = otra && Form1->juego().carta(j).figura != Form1->juego().carta(k).figura;
+        if (otra)
+            return j;
+    }
+    return 0;
+}
+
+// A button's name is its text as read aloud: without the marks of its access letter.
+QString textoLeido(const QAbstractButton *b) { return QString(b->text()).remove(u'&'); }
+
+} // namespace
+
+class TestAccesible : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(ningunModalAbierto()); }
+
+    void cartasRepartidasBocaAbajoSinDecirSuDibujo() {
+        Entorno env;
+        env.arrancar(3);
+        QCOMPARE(Form1->juego().num_cartas(), 42);
+        const QList<QObject *> enLaVentana = alcanzables(interfaz(Form1));
+        QMap<int, QStringList> antes;
+        for (int k = 1; k <= 42; ++k) {
+            QAccessibleInterface *i = interfaz(carta(k));
+            QVERIFY(i);
+            QCOMPARE(i->role(), QAccessible::Button);
+            QCOMPARE(i->text(QAccessible::Name), bocaAbajo(k));
+            QVERIFY2(!i->state().invisible, qPrintable(bocaAbajo(k)));
+            QVERIFY2(enLaVentana.contains(carta(k)), qPrintable(bocaAbajo(k)));
+            antes[k] = textos(carta(k));
+        }
+
+        // Every pair but the last (which would end the game) is turned up and matched, naming its picture.
+        QMap<int, QString> dichos; // picture number -> its name
+        for (int k = 1; k <= 42 && dichos.size() < 20; ++k) {
+            if (Form1->juego().carta(k).resuelta)
+                continue;
+            const auto [a, b] = pareja(k);
+            clic(a);
+            const QString dicho = dibujoDicho(a);
+            QVERIFY2(!dicho.trimmed().isEmpty(), qPrintable(nombreCarta(a)));
+            dichos[Form1->juego().carta(a).imagen] = dicho;
+            QCOMPARE(nombreCarta(b), bocaAbajo(b));
+            clic(b);
+            QCOMPARE(nombreCarta(a), emparejada(a));
+            QCOMPARE(nombreCarta(b), emparejada(b));
+        }
+
+        // Different pictures sound different.
+        for (auto i = dichos.cbegin(); i != dichos.cend(); ++i)
+            for (auto j = std::next(i); j != dichos.cend(); ++j)
+                QVERIFY2(i.value() != j.value(),
+                         qPrintable(QStringLiteral("pictures %1 and %2 are both \"%3\"").arg(i.key()).arg(j.key()).arg(i.value())));
+        // Nothing a face-down card said gave its picture away.
+        for (auto c = antes.cbegin(); c != antes.cend(); ++c)
+            for (const QString &texto : c.value())
+                for (const QString &dicho : dichos)
+                    QVERIFY2(!texto.contains(dicho, Qt::CaseInsensitive),
+                             qPrintable(QStringLiteral("card %1 said \"%2\" face down").arg(c.key()).arg(texto)));
+        // The pair left on the board still says nothing of its picture.
+        for (int k = 1; k <= 42; ++k)
+            if (!Form1->juego().carta(k).resuelta)
+                QCOMPARE(nombreCarta(k), bocaAbajo(k));
+    }
+
+    void unaParejaDiceElMismoDibujoYVuelveBocaAbajo() {
+        Entorno env;
+        env.arrancar(1);
+        const auto [a, b] = pareja(1);
+        const int c = deOtraPareja({a});
+        QVERIFY(b != 0 && c != 0);
+
+        clic(a);
+        const QString dibujoA = dibujoDicho(a);
+        QVERIFY2(!dibujoA.isEmpty(), qPrintable(nombreCarta(a)));
+        clic(c);
+        const QString dibujoC = dibujoDicho(c);
+        QVERIFY2(!dibujoC.isEmpty(), qPrintable(nombreCarta(c)));
+        QVERIFY(dibujoC != dibujoA);
+        QCOMPARE(dibujoDicho(a), dibujoA);
+
+        // The next click turns the unmatched pair back, and turns up the partner of the first.
+        clic(b);
+        QCOMPARE(nombreCarta(a), bocaAbajo(a));
+        QCOMPARE(nombreCarta(c), bocaAbajo(c));
+        QCOMPARE(nombreCarta(b), bocaArriba(b) + dibujoA);
+
+        clic(a);
+        QCOMPARE(nombreCarta(a), emparejada(a));
+        QCOMPARE(nombreCarta(b), emparejada(b));
+        QCOMPARE(nombreCarta(c), bocaAbajo(c));
+    }
+
+    void soloLasCartasDelNivelSeVen() {
+        Entorno env;
+        env.arrancar(2);
+        const int enJuego = Form1->juego().num_cartas();
+        QVERIFY(enJuego > 0 && enJuego < 42);
+        for (int k = 1; k <= 42; ++k)
+            QCOMPARE(interfaz(carta(k))->state().invisible, k > enJuego);
+    }
+
+    void cartasPerdidasLoDicen() {
+        Entorno env;
+        env.arrancar(1);
+        const int a = 1;
+        const int c = deOtraPareja({a});
+        const int d = deOtraPareja({a, c});
+        QVERIFY(c != 0 && d != 0);
+        // Four times up and back unmatched: both pairs are forfeited at the turn-back.
+        for (int vez = 0; vez < 4; ++vez) {
+            clic(a);
+            clic(c);
+        }
+        clic(d);
+        for (int k : {pareja(a).first, pareja(a).second, pareja(c).first, pareja(c).second})
+            QCOMPARE(nombreCarta(k), perdida(k));
+        QVERIFY2(!dibujoDicho(d).isEmpty(), qPrintable(nombreCarta(d)));
+    }
+
+    void marcadorYBarraAlAlcance() {
+        Entorno env;
+        env.arrancar(1);
+        QAccessibleInterface *ventana = interfaz(Form1);
+        QVERIFY(ventana);
+        const QList<QObject *> enLaVentana = alcanzables(ventana);
+
+        for (QLabel *l : {Form1->Label3, Form1->score, Form1->Label5}) {
+            QVERIFY2(enLaVentana.contains(l), qPrintable(l->objectName()));
+            QCOMPARE(interfaz(l)->role(), QAccessible::StaticText);
+            QCOMPARE(nombre(l), l->text());
+            // Read within the score box, whose title says what the numbers are.
+            QVERIFY2(dentroDe(l, Form1->GroupBox1), qPrintable(l->objectName()));
+        }
+        QCOMPARE(nombre(Form1->GroupBox1), Form1->GroupBox1->title());
+        QVERIFY(!Form1->GroupBox1->title().isEmpty());
+        for (QPushButton *b : {Form1->Button1, Form1->Button2}) {
+            QVERIFY2(enLaVentana.contains(b), qPrintable(b->objectName()));
+            QCOMPARE(interfaz(b)->role(), QAccessible::PushButton);
+            QVERIFY(!b->text().isEmpty());
+            QCOMPARE(nombre(b), textoLeido(b));
+        }
+        for (QAction *accion : Form1->menuBar()->actions()) {
+            if (accion->isSeparator())
+                continue;
+            QVERIFY2(enLaVentana.contains(accion), qPrintable(accion->text()));
+            QVERIFY(!accion->text().isEmpty());
+            QCOMPARE(nombre(accion), QString(accion->text()).remove(u'&'));
+        }
+
+        QProgressBar *barra = Form1->ProgressBar1;
+        QVERIFY(enLaVentana.contains(barra));
+        QAccessibleInterface *i = interfaz(barra);
+        QCOMPARE(i->role(), QAccessible::ProgressBar);
+        QVERIFY(!i->text(QAccessible::Name).isEmpty());
+        QVERIFY(dentroDe(barra, Form1->GroupBox1));
+        QAccessibleValueInterface *valor = i->valueInterface();
+        QVERIFY(valor);
+        QCOMPARE(valor->maximumValue().toInt(), barra->maximum());
+
+        // The bar runs after the first card; what is read follows what is drawn.
+        const auto [a, b] = pareja(1);
+        clic(a);
+        QTRY_VERIFY_WITH_TIMEOUT(barra->value() > 0, 3000);
+        QCOMPARE(valor->currentValue().toInt(), barra->value());
+
+        const QString puntosAntes = nombre(Form1->score);
+        clic(b);
+        QVERIFY(Form1->score->text() != puntosAntes);
+        QCOMPARE(nombre(Form1->score), Form1->score->text());
+        QCOMPARE(nombre(Form1->Label5), Form1->Label5->text());
+    }
+
+    void losBotonesDeLosDialogosTienenNombre() {
+        Entorno env;
+        const QList<QDialog *> dialogos{AboutBox, OKBottomDlg, player,        fingame,      salida,
+                                        Ganadores, nueva_partida, Nuevo_record, reseteador};
+        for (QDialog *d : dialogos) {
+            QVERIFY(d);
+            QAccessibleInterface *i = interfaz(d);
+            QVERIFY(i);
+            QCOMPARE(i->role(), QAccessible::Dialog);
+            QCOMPARE(i->text(QAccessible::Name), d->windowTitle());
+            const QList<QObject *> enElDialogo = alcanzables(i);
+            const auto botones = d->findChildren<QAbstractButton *>();
+            QVERIFY2(!botones.isEmpty(), qPrintable(d->objectName()));
+            for (QAbstractButton *b : botones) {
+                const QString donde = d->objectName() + QStringLiteral("/") + b->objectName();
+                QVERIFY2(enElDialogo.contains(b), qPrintable(donde));
+                QVERIFY2(!nombre(b).trimmed().isEmpty(), qPrintable(donde));
+                QVERIFY2(nombre(b) == textoLeido(b), qPrintable(donde + QStringLiteral(": ") + nombre(b)));
+                const auto rol = interfaz(b)->role();
+                QVERIFY2(rol == (qobject_cast<QRadioButton *>(b) ? QAccessible::RadioButton : QAccessible::PushButton),
+                         qPrintable(donde));
+            }
+        }
+    }
+
+    void elCuadroDelNombreTieneNombre() {
+        Entorno env;
+        QLineEdit *cuadro = player->Edit1;
+        QVERIFY(cuadro);
+        QCOMPARE(interfaz(cuadro)->role(), QAccessible::EditableText);
+        // Its caption "Nombre:" is a separate label not tied to it (no buddy, no accessible
+        // name), so a screen reader says only "text field". Remove this line once it is tied.
+        QEXPECT_FAIL("", "records/play.cpp: Label1 is not the buddy of Edit1", Continue);
+        QVERIFY2(!nombre(cuadro).trimmed().isEmpty(), "the name box of \"Nombre del Campeón\" has no name");
+    }
+};
+
+QTEST_MAIN(TestAccesible)
+#include "test_accesible.moc"

@@ -1,0 +1,677 @@
+// End of a game: the summary, the new-record notice, the name dialog and the rewrite of
+// "datos.dat", driven through real games on the board.
+#include "entorno.h"
+
+#include "fin.h"
+#include "new_record.h"
+#include "play.h"
+#include "records.h"
+#include "unit1.h"
+#include "unit3.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Where a control should stand, and what it should read (width -1: a label that fits its text;
+// empty text: not checked).
+struct Sitio {
+    QWidget *ventana;
+    QString control;
+    QRect zona;
+    QString rotulo;
+};
+
+QString textoDe(const QWidget *c) {
+    if (const auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(c))
+        return b->text();
+    if (const auto *g = qobject_cast<const QGroupBox *>(c))
+        return g->title();
+    if (const auto *e = qobject_cast<const QLineEdit *>(c))
+        return e->text();
+    return {};
+}
+
+// Empty when the control is in its place with its text; else what is wrong with it.
+QString comprobarSitio(const Sitio &s) {
+    const QString donde = s.ventana->objectName() + u'.' + s.control;
+    const auto *c = s.ventana->findChild<QWidget *>(s.control);
+    if (!c)
+        return donde + QStringLiteral(" is missing");
+    if (c->pos() != s.zona.topLeft())
+        return QStringLiteral("%1 at %2,%3").arg(donde).arg(c->x()).arg(c->y());
+    if (s.zona.width() >= 0 && c->size() != s.zona.size())
+        return QStringLiteral("%1 sized %2x%3").arg(donde).arg(c->width()).arg(c->height());
+    if (!s.rotulo.isEmpty() && textoDe(c) != s.rotulo)
+        return QStringLiteral("%1 reads \"%2\"").arg(donde, textoDe(c));
+    return {};
+}
+
+using Accion = std::function<void(QWidget *)>;
+
+// Answers the modal windows of one sequence, in order, and notes every one that came up (an
+// error box as "error: <text>"). A window that is not the one expected, or one beyond the last
+// step, is closed unanswered, so a wrong sequence shows in vistos() instead of hanging the test.
+// Once the script is gone its pending poll does nothing.
+class Guion {
+  public:
+    Guion(std::initializer_list<std::pair<QString, Accion>> pasos) : estado_(std::make_shared<Estado>()) {
+        estado_->pasos.assign(pasos.begin(), pasos.end());
+        esperar(estado_);
+    }
+    QStringList vistos() const { return estado_->vistos; }
+
+  private:
+    struct Estado {
+        std::deque<std::pair<QString, Accion>> pasos;
+        QStringList vistos;
+    };
+
+    static void esperar(const std::weak_ptr<Estado> &debil) {
+        prueba::alAparecerModal([debil](QWidget *w) {
+            const auto e = debil.lock();
+            if (!e)
+                return;
+            auto *caja = qobject_cast<QMessageBox *>(w);
+            const QString nombre = caja ? QStringLiteral("error: ") + caja->text() : w->objectName();
+            e->vistos << nombre;
+            Accion accion;
+            if (!e->pasos.empty()) {
+                if (e->pasos.front().first == nombre)
+                    accion = e->pasos.front().second;
+                e->pasos.pop_front();
+            }
+            // The answer may itself open the next window.
+            esperar(debil);
+            if (accion)
+                accion(w);
+            else if (auto *d = qobject_cast<QDialog *>(w))
+                d->reject();
+        });
+    }
+
+    std::shared_ptr<Estado> estado_;
+};
+
+Accion pulsar(const QString &texto) {
+    return [texto](QWidget *w) {
+        if (QAbstractButton *b = prueba::botonConTexto(w, texto))
+            b->click();
+        else if (auto *d = qobject_cast<QDialog *>(w))
+            d->reject();
+    };
+}
+
+Accion cerrarCaja() {
+    return [](QWidget *) { prueba::cerrarCajaError(); };
+}
+
+Accion cerrarVentana() {
+    return [](QWidget *w) { w->close(); };
+}
+
+// Types text into an edit box key by key, characters outside Latin-1 included.
+void teclear(QWidget *w, const QString &texto) {
+    for (const QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// The two slots of every picture of the current deal.
+std::vector<std::pair<int, int>> parejas() {
+    std::map<int, std::vector<int>> porFigura;
+    for (int k = 1; k <= Form1->juego().num_cartas(); ++k)
+        porFigura[Form1->juego().carta(k).figura].push_back(k);
+    std::vector<std::pair<int, int>> res;
+    for (const auto &[figura, casillas] : porFigura)
+        if (casillas.size() == 2)
+            res.emplace_back(casillas[0], casillas[1]);
+    return res;
+}
+
+// Matches every pair at first sight. The last match ends the game, so this returns only when
+// the whole end-of-game sequence is over.
+void ganarPartida() {
+    for (const auto &[a, b] : parejas()) {
+        Form1->SpeedButtonClick(a);
+        Form1->SpeedButtonClick(b);
+    }
+}
+
+// Matches all pairs but two, then turns one card of each remaining pair, together, until both
+// have been face up four times. The turn-back of that pair forfeits both pairs and ends the game.
+void prepararAbandono() {
+    const auto ps = parejas();
+    for (std::size_t i = 0; i + 2 < ps.size(); ++i) {
+        Form1->SpeedButtonClick(ps[i].first);
+        Form1->SpeedButtonClick(ps[i].second);
+    }
+    const int a = ps[ps.size() - 2].first;
+    const int b = ps[ps.size() - 1].first;
+    for (int vez = 0; vez < 4; ++vez) {
+        Form1->SpeedButtonClick(a);
+        Form1->SpeedButtonClick(b);
+    }
+}
+
+// Lets the board sit idle until the pending pair turns back by itself.
+void esperarVuelta() {
+    for (int tick = 0; tick < 256 && Form1->juego().primera() != 0; ++tick)
+        Form1->Timer1Timer();
+}
+
+QByteArray leerDatos() {
+    QFile f(QStringLiteral("datos.dat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void escribirDatos(const QByteArray &datos) {
+    QFile f(QStringLiteral("datos.dat"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(datos), datos.size());
+}
+
+QByteArray entrada(const QByteArray &nombre, quint16 puntos, char nivel) {
+    QByteArray e(16, '\0');
+    e[0] = static_cast<char>(nombre.size());
+    for (qsizetype k = 0; k < nombre.size() && k < 10; ++k)
+        e[1 + k] = nombre[k];
+    e[12] = static_cast<char>(puntos & 0xFF);
+    e[13] = static_cast<char>(puntos >> 8);
+    e[14] = 1;
+    e[15] = nivel;
+    return e;
+}
+
+// The fields of entry i (1-based) that carry meaning, as "name|score|tag": the name's bytes up to
+// its length, the score read little-endian, the tag with a "#n" when its length is not 1.
+QByteArray campos(const QByteArray &datos, int i) {
+    const qsizetype base = 16 * (i - 1);
+    if (datos.size() < base + 16)
+        return "<missing>";
+    const auto byte = [&](int k) { return static_cast<unsigned char>(datos[base + k]); };
+    const int largo = byte(0);
+    QByteArray res = datos.mid(base + 1, qMin(largo, 10));
+    if (largo > 10)
+        res += "#" + QByteArray::number(largo);
+    res += '|' + QByteArray::number(byte(12) | byte(13) << 8) + '|';
+    res += datos.mid(base + 15, 1);
+    if (byte(14) != 1)
+        res += "#" + QByteArray::number(byte(14));
+    return res;
+}
+
+QByteArray camposMarcador() {
+    return QByteArrayLiteral("------|0|p");
+}
+
+QString texto(QWidget *ventana, const char *control) {
+    auto *l = ventana->findChild<QLabel *>(QString::fromLatin1(control));
+    return l ? l->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(control));
+}
+
+// What the summary showed and what the game had when it did.
+struct Resumen {
+    QString puntuacion, bonus, total;
+    QString score, label5;
+    quint32 puntos = 0, bonusJuego = 0;
+};
+
+Accion anotarResumenYPulsarOK(Resumen &r) {
+    return [&r](QWidget *w) {
+        r = {texto(w, "Label6"),    texto(w, "Label8"),      texto(w, "Label9"),    Form1->score->text(),
+             Form1->Label5->text(), Form1->juego().puntos(), Form1->juego().bonus()};
+        pulsar(QStringLiteral("OK"))(w);
+    };
+}
+
+QString ptos(quint32 n) {
+    return QString::number(n) + QStringLiteral(" Ptos.");
+}
+
+} // namespace
+
+class TestFin : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
+
+    void ventanasConSusControles();
+    void recordNuevo();
+    void sinRecord_data();
+    void sinRecord();
+    void cerrarElResumenNoSigueLaSecuencia();
+    void cerrarElAvisoEntraConElNombreActual();
+    void laSiguientePartidaSinRecordNoReescribe();
+    void segundaPartidaOfreceElUltimoNombre();
+    void finPorInactividadConLaTablaAbierta();
+    void nivelDeLaPartidaTerminadaNoDeLasBanderas();
+    void ficheroQueFallaTerminaLaSecuencia();
+};
+
+void TestFin::ventanasConSusControles() {
+    prueba::Entorno env;
+    QCOMPARE(fingame->windowTitle(), QStringLiteral("Juego Finalizado"));
+    QCOMPARE(fingame->size(), QSize(344, 233));
+    QCOMPARE(Nuevo_record->windowTitle(), QStringLiteral("Nuevo Record"));
+    QCOMPARE(Nuevo_record->size(), QSize(326, 168));
+    QCOMPARE(player->windowTitle(), QStringLiteral("Nombre del Campeón"));
+    QCOMPARE(player->size(), QSize(266, 105));
+    // No close box on the name dialog: only OK leaves it.
+    QVERIFY(!(player->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(fingame->windowFlags() & Qt::WindowCloseButtonHint);
+    QVERIFY(Nuevo_record->windowFlags() & Qt::WindowCloseButtonHint);
+
+    const QList<Sitio> sitios = {
+        {fingame, QStringLiteral("Panel1"), {13, 7, 321, 189}, {}},
+        {fingame, QStringLiteral("Bevel1"), {8, 8, 305, 175}, {}},
+        {fingame, QStringLiteral("Label1"), {36, 24, 265, 49}, QStringLiteral("JUEGO FINALIZADO")},
+        {fingame, QStringLiteral("Label2"), {47, 53, -1, 0}, QStringLiteral("¡¡¡ FELICIDADES !!!")},
+        {fingame, QStringLiteral("Label4"), {79, 91, -1, 0}, QStringLiteral("Puntuación: ")},
+        {fingame, QStringLiteral("Label6"), {183, 91, -1, 0}, {}},
+        {fingame, QStringLiteral("Label5"), {79, 115, -1, 0}, QStringLiteral("Bonus:")},
+        {fingame, QStringLiteral("Label8"), {143, 115, -1, 0}, {}},
+        {fingame, QStringLiteral("Label7"), {60, 147, -1, 0}, QStringLiteral("TOTAL:")},
+        {fingame, QStringLiteral("Label9"), {154, 147, -1, 0}, {}},
+        {fingame, QStringLiteral("OKBtn"), {136, 204, 75, 25}, QStringLiteral("OK")},
+        {Nuevo_record, QStringLiteral("Panel1"), {7, 7, 312, 124}, {}},
+        {Nuevo_record, QStringLiteral("Label1"), {25, 10, -1, 0}, QStringLiteral("¡¡¡ NUEVO RECORD !!!")},
+        {Nuevo_record, QStringLiteral("Label4"), {87, 60, -1, 0}, QStringLiteral("PUESTO:")},
+        {Nuevo_record, QStringLiteral("Label2"), {172, 53, -1, 0}, {}},
+        {Nuevo_record, QStringLiteral("Label3"), {75, 94, -1, 0}, {}},
+        {Nuevo_record, QStringLiteral("OKBtn"), {127, 137, 75, 26}, QStringLiteral("OK")},
+        {player, QStringLiteral("Panel1"), {8, 15, 249, 50}, {}},
+        {player, QStringLiteral("Label1"), {11, 11, -1, 0}, QStringLiteral("Nombre: ")},
+        {player, QStringLiteral("Edit1"), {98, 10, 135, 24}, QStringLiteral("Jugador")},
+        {player, QStringLiteral("OKBtn"), {94, 74, 76, 25}, QStringLiteral("OK")},
+    };
+    for (const Sitio &s : sitios) {
+        const QString fallo = comprobarSitio(s);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    }
+    QCOMPARE(fingame->Label9->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(player->Edit1->maxLength(), 10);
+}
+
+void TestFin::recordNuevo() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("datos.dat")));
+
+    Resumen resumen;
+    QByteArray datosAlActivar;
+    QString fila1AlActivar;
+    int tablaMostrada = -1;
+    QString puesto, puntuacion, nombreOfrecido, fila1Nombre, fila1Puntos;
+    bool fila1ConIcono = false;
+    // One window of the sequence on screen at a time.
+    bool resumenOculto = false, avisoOculto = false;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     // The summary created the file before the records window was ever shown.
+                     datosAlActivar = leerDatos();
+                     tablaMostrada = Ganadores->vecesMostrado();
+                     fila1AlActivar = Ganadores->Label[1]->text();
+                     anotarResumenYPulsarOK(resumen)(w);
+                 }},
+                {QStringLiteral("Nuevo_record"),
+                 [&](QWidget *w) {
+                     resumenOculto = !fingame->isVisible();
+                     puesto = texto(w, "Label2");
+                     puntuacion = texto(w, "Label3");
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("player"),
+                 [&](QWidget *w) {
+                     avisoOculto = !Nuevo_record->isVisible();
+                     auto *e = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+                     nombreOfrecido = e->text();
+                     e->selectAll();
+                     // Eleven characters offered: the box takes ten; "Ω" has no place in the code page.
+                     teclear(e, QStringLiteral("Zoë€ΩXXXXXX"));
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("Ganadores"),
+                 [&](QWidget *w) {
+                     fila1Nombre = texto(w, "Label1");
+                     fila1Puntos = texto(w, "Label11");
+                     fila1ConIcono = !Ganadores->Image[1]->pixmap().isNull();
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&Si"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+
+    QCOMPARE(datosAlActivar.size(), 160);
+    for (int i = 1; i <= 10; ++i)
+        QCOMPARE(campos(datosAlActivar, i), camposMarcador());
+    QCOMPARE(tablaMostrada, 0);
+    QCOMPARE(fila1AlActivar, QStringLiteral("------------"));
+
+    const quint32 total = (resumen.puntos + resumen.bonusJuego) % 65536;
+    QVERIFY(total > 0);
+    QCOMPARE(resumen.puntuacion, resumen.score + QStringLiteral(" Ptos."));
+    QCOMPARE(resumen.bonus, resumen.label5 + QStringLiteral(" Ptos."));
+    QCOMPARE(resumen.score, QString::number(resumen.puntos));
+    QCOMPARE(resumen.total, ptos(total));
+
+    QVERIFY(resumenOculto);
+    QVERIFY(avisoOculto);
+    QCOMPARE(puesto, QStringLiteral("1º"));
+    QCOMPARE(puntuacion, QStringLiteral("PUNTUACIÓN: ") + ptos(total));
+    QCOMPARE(nombreOfrecido, QStringLiteral("Jugador"));
+
+    const QByteArray nombre("Zo\xEB\x80?XXXXX");
+    QCOMPARE(QByteArray::fromStdString(Form1->jugador), nombre);
+    const QByteArray datos = leerDatos();
+    QCOMPARE(datos.size(), 160);
+    QCOMPARE(campos(datos, 1), nombre + '|' + QByteArray::number(total) + "|f");
+    for (int i = 2; i <= 10; ++i)
+        QCOMPARE(campos(datos, i), camposMarcador());
+
+    QCOMPARE(fila1Nombre, QStringLiteral("1.- Zoë€?XXXXX"));
+    QCOMPARE(fila1Puntos, ptos(total));
+    QVERIFY(fila1ConIcono);
+
+    // "&Si" dealt a new game.
+    QCOMPARE(Form1->juego().resueltas(), 0);
+    QCOMPARE(Form1->juego().puntos(), 0u);
+    QCOMPARE(Form1->juego().num_cartas(), 20);
+}
+
+void TestFin::sinRecord_data() {
+    QTest::addColumn<bool>("decimaIgual");
+    QTest::newRow("every entry higher") << false;
+    QTest::newRow("tenth equal to the total") << true;
+}
+
+void TestFin::sinRecord() {
+    QFETCH(bool, decimaIgual);
+    prueba::Entorno env;
+    env.arrancar(1);
+
+    QByteArray tabla;
+    bool resumenOculto = false;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     // Written once the total is known, before OK reads the file.
+                     const auto total =
+                         static_cast<quint16>(Form1->juego().puntos() + Form1->juego().bonus());
+                     tabla.clear();
+                     for (int i = 1; i <= 10; ++i)
+                         tabla += entrada("Alto" + QByteArray::number(i),
+                                          decimaIgual && i == 10 ? total : 65535, "dmf"[i % 3]);
+                     escribirDatos(tabla);
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("nueva_partida"), [&](QWidget *w) {
+                     resumenOculto = !fingame->isVisible();
+                     pulsar(QStringLiteral("&No"))(w);
+                 }}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "nueva_partida"}));
+    QVERIFY(resumenOculto);
+    QCOMPARE(leerDatos(), tabla);
+    // "&No" leaves the finished board as it was.
+    QCOMPARE(Form1->juego().resueltas(), Form1->juego().num_cartas());
+}
+
+void TestFin::cerrarElResumenNoSigueLaSecuencia() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    // A total past 65535 wraps: the last match brings the sum over the top.
+    Form1->juego().ponerPuntos(65000, 1000);
+
+    Resumen resumen;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"), [&](QWidget *w) {
+                     resumen = {texto(w, "Label6"),    texto(w, "Label8"),    texto(w, "Label9"),
+                                Form1->score->text(),  Form1->Label5->text(), Form1->juego().puntos(),
+                                Form1->juego().bonus()};
+                     cerrarVentana()(w);
+                 }}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, QStringList{"fingame"});
+    QVERIFY(resumen.puntos + resumen.bonusJuego > 65535);
+    QCOMPARE(resumen.total, ptos((resumen.puntos + resumen.bonusJuego) % 65536));
+    QCOMPARE(resumen.puntuacion, ptos(resumen.puntos));
+    QCOMPARE(resumen.bonus, ptos(resumen.bonusJuego));
+    QVERIFY(!fingame->isVisible());
+    // The file the summary created is not read or rewritten.
+    const QByteArray datos = leerDatos();
+    QCOMPARE(datos.size(), 160);
+    QCOMPARE(campos(datos, 1), camposMarcador());
+}
+
+void TestFin::cerrarElAvisoEntraConElNombreActual() {
+    prueba::Entorno env;
+    env.arrancar(2);
+    QVERIFY(Form1->jugador.empty());
+
+    Resumen resumen;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"), anotarResumenYPulsarOK(resumen)},
+                {QStringLiteral("Nuevo_record"), cerrarVentana()},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "Ganadores", "nueva_partida"}));
+    const quint32 total = (resumen.puntos + resumen.bonusJuego) % 65536;
+    QCOMPARE(campos(leerDatos(), 1), "|" + QByteArray::number(total) + "|m");
+    QCOMPARE(campos(leerDatos(), 2), camposMarcador());
+}
+
+void TestFin::laSiguientePartidaSinRecordNoReescribe() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("Nuevo_record"), cerrarVentana()},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&Si"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos.size(), 4);
+
+    // The first game entered; the second finds a table it cannot enter.
+    QByteArray tabla;
+    for (int i = 1; i <= 10; ++i)
+        tabla += entrada("Alto", 65535, 'd');
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     escribirDatos(tabla);
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "nueva_partida"}));
+    QCOMPARE(leerDatos(), tabla);
+}
+
+void TestFin::segundaPartidaOfreceElUltimoNombre() {
+    prueba::Entorno env;
+    env.arrancar(1);
+
+    const auto nombrar = [](const QString &nuevo, QString &ofrecido) {
+        return [&ofrecido, nuevo](QWidget *w) {
+            auto *e = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+            ofrecido = e->text();
+            e->selectAll();
+            teclear(e, nuevo);
+            pulsar(QStringLiteral("OK"))(w);
+        };
+    };
+    QString ofrecido1, ofrecido2, puesto2;
+    Resumen r1, r2;
+    QStringList vistos;
+    {
+        // The first game's "&Si" deals the second, whose end runs inside the same call.
+        Guion g{{QStringLiteral("fingame"), anotarResumenYPulsarOK(r1)},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"), nombrar(QStringLiteral("Ana"), ofrecido1)},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&Si"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    {
+        Guion g{{QStringLiteral("fingame"), anotarResumenYPulsarOK(r2)},
+                {QStringLiteral("Nuevo_record"),
+                 [&](QWidget *w) {
+                     puesto2 = texto(w, "Label2");
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("player"), nombrar(QStringLiteral("Bea"), ofrecido2)},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos += g.vistos();
+    }
+    QCOMPARE(vistos.size(), 10);
+    QCOMPARE(ofrecido1, QStringLiteral("Jugador"));
+    QCOMPARE(ofrecido2, QStringLiteral("Ana"));
+
+    const quint32 t1 = (r1.puntos + r1.bonusJuego) % 65536;
+    const quint32 t2 = (r2.puntos + r2.bonusJuego) % 65536;
+    // Two perfect games score the same: the second ranks below the first.
+    QCOMPARE(t2, t1);
+    QCOMPARE(puesto2, QStringLiteral("2º"));
+    const QByteArray datos = leerDatos();
+    QCOMPARE(campos(datos, 1), "Ana|" + QByteArray::number(t1) + "|f");
+    QCOMPARE(campos(datos, 2), "Bea|" + QByteArray::number(t2) + "|f");
+    QCOMPARE(campos(datos, 3), camposMarcador());
+    QCOMPARE(campos(datos, 10), camposMarcador());
+}
+
+void TestFin::finPorInactividadConLaTablaAbierta() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    prepararAbandono();
+    const quint32 total = Form1->juego().puntos() + Form1->juego().bonus();
+    QVERIFY(total > 0);
+
+    QStringList vistos;
+    bool tablaAbiertaAlFinal = false;
+    QString fila1Tabla;
+    {
+        Guion g{{QStringLiteral("Ganadores"),
+                 [&](QWidget *w) {
+                     // The game ends under the open records window; its summary opens above it.
+                     esperarVuelta();
+                     tablaAbiertaAlFinal = w->isVisible();
+                     fila1Tabla = texto(w, "Label1");
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("fingame"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+                // The table is open already, so the sequence cannot show it again.
+                {QStringLiteral("error: Cannot make a visible window modal."), cerrarCaja()}};
+        Form1->Records1Click();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"Ganadores", "fingame", "Nuevo_record", "player",
+                                  "error: Cannot make a visible window modal."}));
+    QCOMPARE(Form1->juego().resueltas(), 20);
+    QVERIFY(tablaAbiertaAlFinal);
+    // The open window keeps the rows it loaded; the result is in the file.
+    QCOMPARE(fila1Tabla, QStringLiteral("1.- ------"));
+    const QByteArray datos = leerDatos();
+    QCOMPARE(campos(datos, 1), "Jugador|" + QByteArray::number(total) + "|f");
+    QCOMPARE(campos(datos, 2), camposMarcador());
+    QVERIFY(!fingame->isVisible() && !Ganadores->isVisible());
+}
+
+void TestFin::nivelDeLaPartidaTerminadaNoDeLasBanderas() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    prepararAbandono();
+
+    QStringList vistos;
+    bool dificilAlFinal = false;
+    {
+        Guion g{{QStringLiteral("OKBottomDlg"),
+                 [&](QWidget *w) {
+                     if (auto *radio = w->findChild<QRadioButton *>(QStringLiteral("RadioButton3")))
+                         radio->click();
+                     dificilAlFinal = Form1->juego().dificil && !Form1->juego().facil;
+                     esperarVuelta();
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("fingame"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        Form1->Niveldedificultad1Click();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos,
+             (QStringList{"OKBottomDlg", "fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    QVERIFY(dificilAlFinal);
+    QVERIFY(campos(leerDatos(), 1).endsWith("|f"));
+}
+
+void TestFin::ficheroQueFallaTerminaLaSecuencia() {
+    prueba::Entorno env;
+    env.arrancar(1);
+
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     // After the summary made its file, a folder takes the file's place.
+                     QFile::remove(QStringLiteral("datos.dat"));
+                     QDir().mkdir(QStringLiteral("datos.dat"));
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("error: File access denied."), cerrarCaja()}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "error: File access denied."}));
+    QVERIFY(!fingame->isVisible());
+    QCOMPARE(Ganadores->vecesMostrado(), 0);
+    QCOMPARE(Nuevo_record->vecesMostrado(), 0);
+}
+
+QTEST_MAIN(TestFin)
+#include "test_fin.moc"

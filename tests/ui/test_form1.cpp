@@ -1,0 +1,309 @@
+// The main window: the window set, the board layout, the first activation, picture loading and
+// its failures, and play through real button clicks.
+#include "entorno.h"
+
+#include "error.h"
+#include "fin.h"
+#include "new.h"
+#include "new_record.h"
+#include "play.h"
+#include "records.h"
+#include "rejilla.h"
+#include "resetea.h"
+#include "salir.h"
+#include "unit1.h"
+#include "unit2.h"
+#include "unit3.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace prueba;
+using brivanta::Juego;
+
+namespace {
+
+QImage imagenDe(const QToolButton *b) { return b->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32); }
+QImage imagenDe(const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The two slots of the board that hold picture `figura`.
+std::pair<int, int> pareja(int figura) {
+    int a = 0;
+    for (int k = 1; k <= Form1->juego().num_cartas(); ++k)
+        if (Form1->juego().carta(k).figura == figura) {
+            if (a == 0)
+                a = k;
+            else
+                return {a, k};
+        }
+    return {a, 0};
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QVERIFY(ningunModalAbierto()); }
+
+    void losDiezVentanasConSuTitulo() {
+        Entorno env;
+        const QList<std::pair<QWidget *, QString>> ventanas{
+            {Form1, "Brivanta Memory"},           {AboutBox, "Acerca de ..."},
+            {OKBottomDlg, "Nivel de Dificultad"}, {player, "Nombre del Campeón"},
+            {fingame, "Juego Finalizado"},        {salida, "Salir del Juego"},
+            {Ganadores, "Tabla de Records"},      {nueva_partida, "Nueva Partida"},
+            {Nuevo_record, "Nuevo Record"},       {reseteador, "Resetear Tabla de Records"}};
+        for (const auto &[w, titulo] : ventanas) {
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), titulo);
+            QVERIFY(!w->isVisible());
+        }
+        // Close boxes: the difficulty and name dialogs have none.
+        QVERIFY(!(OKBottomDlg->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(!(player->windowFlags() & Qt::WindowCloseButtonHint));
+        QVERIFY(fingame->windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    void botonesEnSuCeldaYTamano() {
+        Entorno env;
+        // Independent of the layout code: column c at 5 + 42(c-1), row r at 5 + 42(r-1).
+        const int filas[6][7] = {{1, 2, 3, 4, 20, 30, 42},    {5, 6, 7, 8, 19, 29, 41},
+                                 {9, 10, 11, 12, 18, 28, 40}, {13, 14, 15, 16, 17, 27, 39},
+                                 {21, 22, 23, 24, 25, 26, 38}, {31, 32, 33, 34, 35, 36, 37}};
+        const QList<int> estrechos{3, 4, 7, 8, 11, 12, 15, 16, 23, 24, 33, 34};
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 7; ++c) {
+                const int k = filas[r][c];
+                const QToolButton *b = Form1->SpeedButton[static_cast<std::size_t>(k)];
+                QCOMPARE(b->pos(), QPoint(5 + 42 * c, 5 + 42 * r));
+                QCOMPARE(b->size(), QSize(estrechos.contains(k) ? 40 : 41, 41));
+                QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            }
+        QCOMPARE(Form1->Panel1->geometry(), QRect(313, 8, 178, 249));
+        QCOMPARE(Form1->GroupBox1->geometry(), QRect(324, 20, 157, 140));
+        QCOMPARE(Form1->Button1->geometry(), QRect(16, 176, 145, 25));
+        QCOMPARE(Form1->ProgressBar1->geometry(), QRect(18, 115, 126, 17));
+        QCOMPARE(Form1->anchoExterior(), 506);
+        QCOMPARE(Form1->altoExterior(), 315);
+        QVERIFY(Form1->central->width() >= 491 && Form1->central->height() >= 257);
+    }
+
+    void rehacerLaDisposicionNoCambiaNada() {
+        Entorno env;
+        env.arrancar(1);
+        const QSize tam = Form1->size();
+        QList<QRect> antes;
+        for (int k = 1; k <= 42; ++k)
+            antes << Form1->SpeedButton[static_cast<std::size_t>(k)]->geometry();
+        Form1->FormResize();
+        Form1->FormResize();
+        Form1->showMinimized();
+        Form1->showNormal();
+        QCoreApplication::processEvents();
+        QCOMPARE(Form1->size(), tam);
+        for (int k = 1; k <= 42; ++k)
+            QCOMPARE(Form1->SpeedButton[static_cast<std::size_t>(k)]->geometry(), antes[k - 1]);
+        QCOMPARE(Form1->Panel1->pos(), QPoint(313, 8));
+    }
+
+    void primeraActivacionUnaSolaVez() {
+        Entorno env;
+        QVERIFY(!Form1->activado());
+        env.arrancar(1);
+        QCOMPARE(OKBottomDlg->vecesMostrado(), 1);
+        QCOMPARE(Form1->juego().num_cartas(), 20);
+        QVERIFY(Form1->juego().facil);
+        // Coming back to the main window from a dialog or another window never runs it again.
+        alAparecerModal([](QWidget *w) { w->close(); });
+        Form1->Acercade1->trigger();
+        QTRY_VERIFY(ningunModalAbierto());
+        Form1->hide();
+        Form1->show();
+        Form1->activateWindow();
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        QCOMPARE(OKBottomDlg->vecesMostrado(), 1);
+    }
+
+    void cartasBocaAbajoYFocoEnNuevoJuego() {
+        Entorno env;
+        env.arrancar(3);
+        const QImage reverso = imagenDe(*Form1->reverso());
+        for (int k = 1; k <= 42; ++k)
+            QCOMPARE(imagenDe(Form1->SpeedButton[static_cast<std::size_t>(k)]), reverso);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        QCOMPARE(Form1->score->text(), QString("0"));
+        QCOMPARE(Form1->Label5->text(), QString("0"));
+    }
+
+    void clicsDeRatonGiranCartasYPuntuan() {
+        Entorno env;
+        env.arrancar(1);
+        auto [a, b] = pareja(Form1->juego().carta(1).figura);
+        QVERIFY(a == 1 && b > 1);
+        QTest::mouseClick(Form1->SpeedButton[static_cast<std::size_t>(a)], Qt::LeftButton);
+        QCOMPARE(imagenDe(Form1->SpeedButton[static_cast<std::size_t>(a)]),
+                 imagenDe(Form1->figura(Form1->juego().carta(a).figura)));
+        QTest::mouseClick(Form1->SpeedButton[static_cast<std::size_t>(b)], Qt::LeftButton);
+        // First sight of both cards, before the bar's second step: 500 points and 150 bonus.
+        QCOMPARE(imagenDe(Form1->SpeedButton[static_cast<std::size_t>(a)]), imagenDe(*Form1->acierto()));
+        QCOMPARE(imagenDe(Form1->SpeedButton[static_cast<std::size_t>(b)]), imagenDe(*Form1->acierto()));
+        QCOMPARE(Form1->score->text(), QString("500"));
+        QCOMPARE(Form1->Label5->text(), QString("150"));
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+    }
+
+    void laBarraAvanzaConElTemporizadorReal() {
+        Entorno env;
+        env.arrancar(1);
+        QTest::mouseClick(Form1->SpeedButton[1], Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(Form1->ProgressBar1->value(), 100, 3000);
+        QVERIFY(!Form1->juego().corriendo());
+        QVERIFY(Form1->Timer1->isActive());
+        QCOMPARE(Form1->Timer1->interval(), 200);
+    }
+
+    void sinUnaImagenNoHayPartida() {
+        Entorno env(QStringLiteral("si.bmp"));
+        QString texto;
+        alAparecerModal([&texto](QWidget *) { texto = cerrarCajaError(); });
+        Form1->show();
+        Form1->activateWindow();
+        QTRY_VERIFY(!texto.isEmpty());
+        QCOMPARE(texto, QString("Cannot open file Graphics\\si.bmp."));
+        QVERIFY(Form1->reversoCreado() && !Form1->reverso()->isNull());
+        QVERIFY(Form1->aciertoCreado() && Form1->acierto()->isNull());
+        QVERIFY(!Form1->falloCreado());
+        for (int i = 1; i <= 45; ++i)
+            QVERIFY(Form1->figura(i).isNull());
+        QCoreApplication::processEvents();
+        QCOMPARE(OKBottomDlg->vecesMostrado(), 0);
+        QCOMPARE(Form1->juego().num_cartas(), 0);
+
+        // No command can deal a game without its pictures, and no click acts on the board.
+        alAparecerModal([](QWidget *w) { botonConTexto(w, "&Si")->click(); });
+        Form1->Nuevapartida1->trigger();
+        QTRY_VERIFY(ningunModalAbierto());
+        QCOMPARE(Form1->juego().num_cartas(), 0);
+        alAparecerModal([](QWidget *w) { w->findChild<QAbstractButton *>("OKBtn")->click(); });
+        Form1->Niveldedificultad1->trigger();
+        QTRY_VERIFY(ningunModalAbierto());
+        QCOMPARE(Form1->juego().num_cartas(), 0);
+        for (int k = 1; k <= 42; ++k)
+            Form1->SpeedButtonClick(k);
+        QCOMPARE(Form1->juego().primera(), 0);
+        QCOMPARE(Form1->juego().resueltas(), 0);
+    }
+
+    void imagenNoValida() {
+        Entorno env;
+        QFile f(env.ruta("Graphics/07.bmp"));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("BM not really a bitmap");
+        f.close();
+        QString texto;
+        alAparecerModal([&texto](QWidget *) { texto = cerrarCajaError(); });
+        Form1->show();
+        Form1->activateWindow();
+        QTRY_VERIFY(!texto.isEmpty());
+        QCOMPARE(texto, QString("Bitmap image is not valid."));
+        // Loading stops at the first failure: faces before it are loaded, the rest stay empty.
+        QVERIFY(!Form1->figura(6).isNull());
+        QVERIFY(Form1->figura(7).isNull());
+        QVERIFY(Form1->figura(8).isNull());
+        QCOMPARE(Form1->juego().num_cartas(), 0);
+    }
+
+    void arranqueMinimizado() {
+        Entorno env;
+        bool dialogo = false;
+        alAparecerModal([&](QWidget *w) {
+            dialogo = true;
+            w->findChild<QAbstractButton *>("RadioButton2")->click();
+            w->findChild<QAbstractButton *>("OKBtn")->click();
+        });
+        Form1->showMinimized();
+        Form1->activateWindow();
+        QTest::qWait(50);
+        QVERIFY(!dialogo);
+        QVERIFY(!Form1->activado());
+        QVERIFY(!Form1->juego().imagenesCargadas());
+        // The first restore runs the first activation.
+        Form1->showNormal();
+        Form1->activateWindow();
+        QTRY_VERIFY(dialogo && ningunModalAbierto());
+        QCOMPARE(OKBottomDlg->vecesMostrado(), 1);
+        QCOMPARE(Form1->juego().num_cartas(), 30);
+    }
+
+    void textoDelErrorConPunto_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        QTest::newRow("letter") << "File not found" << "File not found.";
+        QTest::newRow("full stop") << "Done." << "Done.";
+        QTest::newRow("exclamation") << "Stop!" << "Stop!";
+        QTest::newRow("comma") << "a," << "a,";
+        QTest::newRow("digit") << "I/O error 5" << "I/O error 5.";
+        QTest::newRow("slash") << "a/" << "a/.";
+        QTest::newRow("empty") << "" << "";
+    }
+    void textoDelErrorConPunto() {
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        QCOMPARE(brivanta::textoConPunto(texto), mostrado);
+    }
+
+    void cajaDeErrorDesdeUnManejador() {
+        Entorno env;
+        env.arrancar(1);
+        QString texto, titulo;
+        QMessageBox::Icon icono = QMessageBox::NoIcon;
+        alAparecerModal([&](QWidget *w) {
+            auto *caja = qobject_cast<QMessageBox *>(w);
+            QVERIFY(caja);
+            titulo = caja->windowTitle();
+            icono = caja->icon();
+            QCOMPARE(caja->buttons().size(), 1);
+            texto = cerrarCajaError();
+        });
+        bool siguio = false;
+        brivanta::protegido([&] {
+            throw brivanta::ErrorPlataforma("File not found");
+            siguio = true;
+        });
+        QCOMPARE(texto, QString("File not found."));
+        QCOMPARE(titulo, QString("Brivanta Memory"));
+        QCOMPARE(icono, QMessageBox::Critical);
+        QVERIFY(!siguio);
+    }
+
+    void mostrarUnaVentanaYaVisible() {
+        Entorno env;
+        env.arrancar(1);
+        QString texto;
+        alAparecerModal([&](QWidget *w) {
+            alAparecerModal([&](QWidget *) { texto = cerrarCajaError(); });
+            brivanta::protegido([] { AboutBox->mostrarModal(); });
+            static_cast<QDialog *>(w)->reject();
+        });
+        Form1->Acercade1->trigger();
+        QTRY_VERIFY(ningunModalAbierto());
+        QCOMPARE(texto, QString("Cannot make a visible window modal."));
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

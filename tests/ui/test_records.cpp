@@ -1,0 +1,475 @@
+// The records window and its reset: rows loaded from "datos.dat", the placeholder refresh, and
+// what an icon or file failure leaves on screen.
+#include "entorno.h"
+
+#include "imagenes.h"
+#include "records.h"
+#include "resetea.h"
+#include "unit1.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Where a control should stand, and what it should read (width -1: a label that fits its text;
+// empty text: not checked).
+struct Sitio {
+    QWidget *ventana;
+    QString control;
+    QRect zona;
+    QString rotulo;
+};
+
+QString textoDe(const QWidget *c) {
+    if (const auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(c))
+        return b->text();
+    if (const auto *g = qobject_cast<const QGroupBox *>(c))
+        return g->title();
+    if (const auto *e = qobject_cast<const QLineEdit *>(c))
+        return e->text();
+    return {};
+}
+
+// Empty when the control is in its place with its text; else what is wrong with it.
+QString comprobarSitio(const Sitio &s) {
+    const QString donde = s.ventana->objectName() + u'.' + s.control;
+    const auto *c = s.ventana->findChild<QWidget *>(s.control);
+    if (!c)
+        return donde + QStringLiteral(" is missing");
+    if (c->pos() != s.zona.topLeft())
+        return QStringLiteral("%1 at %2,%3").arg(donde).arg(c->x()).arg(c->y());
+    if (s.zona.width() >= 0 && c->size() != s.zona.size())
+        return QStringLiteral("%1 sized %2x%3").arg(donde).arg(c->width()).arg(c->height());
+    if (!s.rotulo.isEmpty() && textoDe(c) != s.rotulo)
+        return QStringLiteral("%1 reads \"%2\"").arg(donde, textoDe(c));
+    return {};
+}
+
+QByteArray entrada(const QByteArray &nombre, quint16 puntos, char nivel, int largoNombre = -1,
+                   int largoNivel = 1) {
+    QByteArray e(16, '\0');
+    e[0] = static_cast<char>(largoNombre < 0 ? nombre.size() : largoNombre);
+    for (qsizetype k = 0; k < nombre.size() && k < 10; ++k)
+        e[1 + k] = nombre[k];
+    e[12] = static_cast<char>(puntos & 0xFF);
+    e[13] = static_cast<char>(puntos >> 8);
+    e[14] = static_cast<char>(largoNivel);
+    e[15] = nivel;
+    return e;
+}
+
+QByteArray tablaDe(char nivel) {
+    QByteArray t;
+    for (int i = 1; i <= 10; ++i)
+        t += entrada("Nombre" + QByteArray::number(i), static_cast<quint16>(1000 - i), nivel);
+    return t;
+}
+
+void escribirDatos(const QByteArray &datos) {
+    QFile f(QStringLiteral("datos.dat"));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(datos), datos.size());
+}
+
+QByteArray leerDatos() {
+    QFile f(QStringLiteral("datos.dat"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a row shows.
+struct Fila {
+    QString nombre;
+    QString puntos;
+    QImage icono;
+    friend bool operator==(const Fila &, const Fila &) = default;
+};
+
+Fila fila(int r) {
+    return {Ganadores->Label[r]->text(), Ganadores->Label[r + 10]->text(),
+            Ganadores->Image[r]->pixmap().toImage()};
+}
+
+QList<Fila> filasVisibles() {
+    QList<Fila> res;
+    for (int r = 1; r <= 10; ++r)
+        res << fila(r);
+    return res;
+}
+
+QImage icono(const char *ruta) {
+    return brivanta::cargarIcono(QString::fromLatin1(ruta)).toImage();
+}
+
+void pulsarOK(QWidget *w) {
+    if (auto *b = w->findChild<QAbstractButton *>(QStringLiteral("OKBtn")))
+        b->click();
+}
+
+// Opens the records window from the menu and runs `dentro` while it is up; `dentro` must close it.
+// An error box raised while it opens is answered first and its text returned. Should the window
+// never come up, the pending answers die with this call instead of reaching a later test.
+QString abrirTabla(const std::function<void(QWidget *)> &dentro) {
+    QString error;
+    const auto vivo = std::make_shared<bool>(true);
+    const std::weak_ptr<bool> debil = vivo;
+    const auto alAbrir = [debil, &dentro](QWidget *v) {
+        if (debil.expired())
+            return;
+        if (v == Ganadores)
+            dentro(v);
+        else if (auto *d = qobject_cast<QDialog *>(v))
+            d->reject();
+    };
+    prueba::alAparecerModal([debil, alAbrir, &error](QWidget *w) {
+        if (debil.expired())
+            return;
+        if (w != Ganadores) {
+            prueba::alAparecerModal(alAbrir);
+            error = prueba::cerrarCajaError();
+            return;
+        }
+        alAbrir(w);
+    });
+    Form1->Records1Click();
+    return error;
+}
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
+
+    void ventanasConSusControles();
+    void imagenesPropias();
+    void primeraVezSinFicheroCreaLaTabla();
+    void filasDesdeElFichero();
+    void ficheroCortoDejaLasDemasFilas();
+    void resetearConSi();
+    void resetearRechazado_data();
+    void resetearRechazado();
+    void carpetaEnLugarDelFichero();
+    void iconoQueFallaNoTocaNada_data();
+    void iconoQueFallaNoTocaNada();
+    void enterCierraEscNo();
+};
+
+void TestRecords::ventanasConSusControles() {
+    prueba::Entorno env;
+    QCOMPARE(Ganadores->windowTitle(), QStringLiteral("Tabla de Records"));
+    QCOMPARE(Ganadores->size(), QSize(462, 422));
+    QCOMPARE(reseteador->windowTitle(), QStringLiteral("Resetear Tabla de Records"));
+    QCOMPARE(reseteador->size(), QSize(454, 91));
+
+    const QString diseno = QStringLiteral("------------");
+    QList<Sitio> sitios = {
+        {Ganadores, QStringLiteral("OKBtn"), {349, 385, 75, 25}, QStringLiteral("OK")},
+        {Ganadores, QStringLiteral("BitBtn1"), {346, 16, 81, 25}, QStringLiteral("Resetear")},
+        {Ganadores, QStringLiteral("Panel2"), {7, 7, 299, 410}, {}},
+        {Ganadores, QStringLiteral("Label31"), {24, 16, -1, 0}, QStringLiteral("TABLA DE RECORDS")},
+        {Ganadores, QStringLiteral("Bevel1"), {8, 7, 281, 394}, {}},
+        {Ganadores, QStringLiteral("Panel1"), {312, 52, 144, 189}, {}},
+        {Ganadores, QStringLiteral("GroupBox1"), {8, 6, 129, 177}, QStringLiteral("NIVEL:")},
+        {Ganadores, QStringLiteral("Image14"), {15, 32, 32, 33}, {}},
+        {Ganadores, QStringLiteral("Label21"), {48, 40, -1, 0}, QStringLiteral("Fácil")},
+        {Ganadores, QStringLiteral("Image12"), {15, 80, 32, 33}, {}},
+        {Ganadores, QStringLiteral("Label22"), {48, 88, -1, 0}, QStringLiteral("Intermedio")},
+        {Ganadores, QStringLiteral("Image13"), {15, 128, 32, 33}, {}},
+        {Ganadores, QStringLiteral("Label23"), {48, 136, -1, 0}, QStringLiteral("Difícil")},
+        // Two spaces before "la", and "RECORS": the question reads exactly so.
+        {reseteador,
+         QStringLiteral("Panel1"),
+         {9, 7, 436, 46},
+         QStringLiteral("¿Está seguro que desea borrar  la TABLA DE RECORS actual?")},
+        {reseteador, QStringLiteral("OKBtn"), {133, 61, 75, 25}, QStringLiteral("&Si")},
+        {reseteador, QStringLiteral("nobtn"), {245, 61, 75, 25}, QStringLiteral("&No")},
+    };
+    for (int r = 1; r <= 10; ++r) {
+        const int y = 64 + 32 * (r - 1);
+        sitios.append({Ganadores, QStringLiteral("Image%1").arg(r), {32, y, 33, 33}, {}});
+        sitios.append(
+            {Ganadores, QStringLiteral("Label%1").arg(r), {r == 10 ? 72 : 73, y + 8, -1, 0}, diseno});
+        sitios.append({Ganadores, QStringLiteral("Label%1").arg(r + 10), {200, y + 8, -1, 0}, diseno});
+    }
+    for (const Sitio &s : sitios) {
+        const QString fallo = comprobarSitio(s);
+        QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    }
+}
+
+void TestRecords::imagenesPropias() {
+    prueba::Entorno env;
+    for (const QLabel *leyenda : {Ganadores->Image14, Ganadores->Image12, Ganadores->Image13})
+        QVERIFY2(!leyenda->pixmap().isNull(), qPrintable(leyenda->objectName()));
+    const QIcon icono = Ganadores->BitBtn1->icon();
+    QVERIFY(!icono.availableSizes(QIcon::Normal).isEmpty());
+    QVERIFY(!icono.availableSizes(QIcon::Disabled).isEmpty());
+    QCOMPARE(Ganadores->BitBtn1->iconSize(), QSize(16, 16));
+    // The row images start empty; a name is text, never markup.
+    QVERIFY(Ganadores->Image[1]->pixmap().isNull());
+    QCOMPARE(Ganadores->Label[1]->textFormat(), Qt::PlainText);
+}
+
+void TestRecords::primeraVezSinFicheroCreaLaTabla() {
+    prueba::Entorno env;
+    env.arrancar();
+    QVERIFY(!QFileInfo::exists(QStringLiteral("datos.dat")));
+
+    abrirTabla(pulsarOK);
+
+    const QByteArray datos = leerDatos();
+    QCOMPARE(datos.size(), 160);
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray e = datos.mid(16 * i, 16);
+        QCOMPARE(e.mid(0, 7), QByteArray("\x06------"));
+        QCOMPARE(e.mid(12, 4), QByteArray("\x00\x00\x01p", 4));
+    }
+    for (int r = 1; r <= 10; ++r) {
+        const Fila f = fila(r);
+        QCOMPARE(f.nombre, QStringLiteral("%1.- ------").arg(r));
+        QCOMPARE(f.puntos, QStringLiteral("0 Ptos."));
+        QVERIFY(f.icono.isNull());
+    }
+}
+
+void TestRecords::filasDesdeElFichero() {
+    prueba::Entorno env;
+    env.arrancar();
+    const QImage d = icono("Graphics\\d.ico");
+    const QImage m = icono("Graphics\\m.ico");
+    const QImage f = icono("Graphics\\f.ico");
+    QVERIFY2(d != m && d != f && m != f, "the three level icons must differ for this test");
+
+    // First each row gets an icon other than the one its next entry asks for, so a row that
+    // keeps its icon is told from one that was given a new one.
+    const QByteArray antes("ddfmfdmmmf");
+    QByteArray primera;
+    for (int i = 0; i < 10; ++i)
+        primera += entrada("Previo", 1, antes[i]);
+    escribirDatos(primera);
+    abrirTabla(pulsarOK);
+    for (int r = 1; r <= 10; ++r)
+        QCOMPARE(fila(r).icono, antes[r - 1] == 'd' ? d : antes[r - 1] == 'm' ? m : f);
+
+    struct Caso {
+        QByteArray bytes;
+        Fila esperada;
+    };
+    const QList<Caso> casos = {
+        {entrada("Ana", 65535, 'm'), {QStringLiteral("1.- Ana"), QStringLiteral("65535 Ptos."), m}},
+        {entrada("Jos\xE9", 1200, 'f'), {QStringLiteral("2.- José"), QStringLiteral("1200 Ptos."), f}},
+        {entrada("\x80uro", 900, 'p'), {QStringLiteral("3.- €uro"), QStringLiteral("900 Ptos."), f}},
+        // A damaged length byte shows no more than the ten name bytes.
+        {entrada("ABCDEFGHIJ", 800, 'x', 200),
+         {QStringLiteral("4.- ABCDEFGHIJ"), QStringLiteral("800 Ptos."), m}},
+        // A tag is compared whole: length 2 or 0 is no level, whatever its character.
+        {entrada("Dos", 700, 'd', -1, 2), {QStringLiteral("5.- Dos"), QStringLiteral("700 Ptos."), f}},
+        {entrada("Cero", 600, 'm', -1, 0), {QStringLiteral("6.- Cero"), QStringLiteral("600 Ptos."), d}},
+        {entrada("Tres", 500, 'f', -1, 2), {QStringLiteral("7.- Tres"), QStringLiteral("500 Ptos."), m}},
+        {entrada("", 0, 'd'), {QStringLiteral("8.- "), QStringLiteral("0 Ptos."), d}},
+        {entrada("<b>Eva</b>", 1, 'f'), {QStringLiteral("9.- <b>Eva</b>"), QStringLiteral("1 Ptos."), f}},
+        {entrada("Maximilian", 7, 'm'), {QStringLiteral("10.- Maximilian"), QStringLiteral("7 Ptos."), m}},
+    };
+    QByteArray datos;
+    for (const Caso &c : casos)
+        datos += c.bytes;
+    escribirDatos(datos);
+    abrirTabla(pulsarOK);
+
+    for (int r = 1; r <= 10; ++r) {
+        const Fila &esperada = casos[r - 1].esperada;
+        const Fila vista = fila(r);
+        QCOMPARE(vista.nombre, esperada.nombre);
+        QCOMPARE(vista.puntos, esperada.puntos);
+        QVERIFY2(vista.icono == esperada.icono, qPrintable(QStringLiteral("icon of row %1").arg(r)));
+        QVERIFY(Ganadores->Image[r]->isVisibleTo(Ganadores));
+    }
+    // Reading never writes.
+    QCOMPARE(leerDatos(), datos);
+}
+
+void TestRecords::ficheroCortoDejaLasDemasFilas() {
+    prueba::Entorno env;
+    env.arrancar();
+    escribirDatos(entrada("Uno", 30, 'f') + entrada("Dos", 20, 'm') + entrada("Tres", 10, 'd'));
+    abrirTabla(pulsarOK);
+
+    QCOMPARE(fila(1).nombre, QStringLiteral("1.- Uno"));
+    QCOMPARE(fila(3).puntos, QStringLiteral("10 Ptos."));
+    for (int r = 4; r <= 10; ++r) {
+        QCOMPARE(fila(r).nombre, QStringLiteral("------------"));
+        QCOMPARE(fila(r).puntos, QStringLiteral("------------"));
+        QVERIFY(fila(r).icono.isNull());
+    }
+    QCOMPARE(leerDatos().size(), 48);
+}
+
+void TestRecords::resetearConSi() {
+    prueba::Entorno env;
+    env.arrancar();
+    escribirDatos(tablaDe('f'));
+    const QImage f = icono("Graphics\\f.ico");
+
+    QList<Fila> trasReset;
+    bool sigueAbierta = false;
+    abrirTabla([&](QWidget *w) {
+        prueba::alAparecerModal([](QWidget *r) {
+            if (QAbstractButton *si = prueba::botonConTexto(r, QStringLiteral("&Si")))
+                si->click();
+        });
+        Ganadores->BitBtn1->click();
+        trasReset = filasVisibles();
+        sigueAbierta = w->isVisible();
+        pulsarOK(w);
+    });
+    QVERIFY(sigueAbierta);
+    QCOMPARE(trasReset.size(), 10);
+    for (int r = 1; r <= 10; ++r) {
+        // Refreshed at once, without a reload: seven hyphens, one more than the file holds.
+        QCOMPARE(trasReset[r - 1].nombre, QStringLiteral("%1.- -------").arg(r));
+        QCOMPARE(trasReset[r - 1].puntos, QStringLiteral("0 Ptos."));
+        QCOMPARE(trasReset[r - 1].icono, f);
+    }
+    const QByteArray datos = leerDatos();
+    QCOMPARE(datos.size(), 160);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(datos.mid(16 * i + 12, 4), QByteArray("\x00\x00\x01p", 4));
+
+    abrirTabla(pulsarOK);
+    for (int r = 1; r <= 10; ++r) {
+        QCOMPARE(fila(r).nombre, QStringLiteral("%1.- ------").arg(r));
+        QCOMPARE(fila(r).icono, f);
+    }
+}
+
+void TestRecords::resetearRechazado_data() {
+    QTest::addColumn<int>("forma");
+    QTest::newRow("&No") << 0;
+    QTest::newRow("Esc") << 1;
+    QTest::newRow("close box") << 2;
+}
+
+void TestRecords::resetearRechazado() {
+    QFETCH(int, forma);
+    prueba::Entorno env;
+    env.arrancar();
+    const QByteArray tabla = tablaDe('m');
+    escribirDatos(tabla);
+
+    QList<Fila> antes, despues;
+    bool confirmacionCerrada = false;
+    abrirTabla([&](QWidget *w) {
+        antes = filasVisibles();
+        prueba::alAparecerModal([forma](QWidget *r) {
+            if (forma == 0)
+                prueba::botonConTexto(r, QStringLiteral("&No"))->click();
+            else if (forma == 1)
+                QTest::keyClick(r, Qt::Key_Escape);
+            else
+                r->close();
+        });
+        Ganadores->BitBtn1->click();
+        confirmacionCerrada = !reseteador->isVisible();
+        despues = filasVisibles();
+        pulsarOK(w);
+    });
+    QVERIFY(confirmacionCerrada);
+    QCOMPARE(reseteador->resultado(), 2);
+    QCOMPARE(despues, antes);
+    QCOMPARE(antes[0].nombre, QStringLiteral("1.- Nombre1"));
+    QCOMPARE(leerDatos(), tabla);
+}
+
+void TestRecords::carpetaEnLugarDelFichero() {
+    prueba::Entorno env;
+    env.arrancar();
+    QVERIFY(QDir().mkdir(QStringLiteral("datos.dat")));
+
+    bool abierta = false;
+    const QString error = abrirTabla([&](QWidget *w) {
+        abierta = w->isVisible();
+        pulsarOK(w);
+    });
+    QCOMPARE(error, QStringLiteral("File access denied."));
+    QVERIFY(abierta);
+    QCOMPARE(fila(1).nombre, QStringLiteral("------------"));
+    QVERIFY(QFileInfo(QStringLiteral("datos.dat")).isDir());
+}
+
+void TestRecords::iconoQueFallaNoTocaNada_data() {
+    QTest::addColumn<QString>("fichero");
+    QTest::addColumn<QByteArray>("contenido"); // empty: the file is missing
+    QTest::addColumn<QString>("error");
+    QTest::newRow("m.ico missing") << "m.ico" << QByteArray() << "Cannot open file Graphics\\m.ico.";
+    QTest::newRow("d.ico missing") << "d.ico" << QByteArray() << "Cannot open file Graphics\\d.ico.";
+    QTest::newRow("f.ico not an icon")
+        << "f.ico" << QByteArray("BM not an icon") << "Icon image is not valid.";
+}
+
+void TestRecords::iconoQueFallaNoTocaNada() {
+    QFETCH(QString, fichero);
+    QFETCH(QByteArray, contenido);
+    QFETCH(QString, error);
+    prueba::Entorno env;
+    env.arrancar();
+    escribirDatos(tablaDe('d'));
+    abrirTabla(pulsarOK);
+    const QList<Fila> antes = filasVisibles();
+    QCOMPARE(antes[0].nombre, QStringLiteral("1.- Nombre1"));
+
+    const QString ruta = QStringLiteral("Graphics/") + fichero;
+    QVERIFY(QFile::remove(ruta));
+    if (!contenido.isEmpty()) {
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+    }
+    // Without a file, a load that went on would create one.
+    QVERIFY(QFile::remove(QStringLiteral("datos.dat")));
+
+    bool abierta = false;
+    const QString visto = abrirTabla([&](QWidget *w) {
+        abierta = w->isVisible();
+        pulsarOK(w);
+    });
+    QCOMPARE(visto, error);
+    QVERIFY(abierta);
+    QCOMPARE(filasVisibles(), antes);
+    QVERIFY(!QFileInfo::exists(QStringLiteral("datos.dat")));
+}
+
+void TestRecords::enterCierraEscNo() {
+    prueba::Entorno env;
+    env.arrancar();
+    bool trasEsc = false;
+    abrirTabla([&](QWidget *w) {
+        QWidget *foco = w->focusWidget() ? w->focusWidget() : w;
+        QTest::keyClick(foco, Qt::Key_Escape);
+        trasEsc = w->isVisible();
+        QTest::keyClick(foco, Qt::Key_Return);
+        // Return presses OK at once; should it not, close the window so the test goes on.
+        if (w->isVisible())
+            static_cast<QDialog *>(w)->reject();
+    });
+    QVERIFY(trasEsc);
+    QCOMPARE(Ganadores->resultado(), 1);
+    QVERIFY(!Ganadores->isVisible());
+}
+
+QTEST_MAIN(TestRecords)
+#include "test_records.moc"

@@ -1,0 +1,358 @@
+#include "unit1.h"
+
+#include "dialogo.h"
+#include "error.h"
+#include "imagenes.h"
+#include "rejilla.h"
+
+#include "ayuda.h"
+#include "fin.h"
+#include "new.h"
+#include "records.h"
+#include "salir.h"
+#include "unit2.h"
+#include "unit3.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace brivanta;
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+// What a screen reader says for each face, in the order of the picture files.
+constexpr std::array<const char *, kNumFiguras> kNombresFiguras{
+    "círculo rojo",       "cuadrado azul",       "triángulo verde",     "rombo naranja",
+    "estrella de cinco",  "estrella de seis",    "corazón",             "cruz morada",
+    "luna",               "flecha",              "casa",                "abeto",
+    "pez",                "campana",             "llave",               "paraguas",
+    "rayo",               "gota",                "hoja",                "flor",
+    "sol",                "nube",                "seta",                "ancla",
+    "taza",               "reloj de arena",      "pica",                "trébol",
+    "anillo",             "tuerca",              "pentágono",           "corona",
+    "flecha doble",       "hueso",               "bandera",             "notas musicales",
+    "ojo",                "espiral",             "candado",             "sobre",
+    "manzana",            "velero",              "copo de nieve",       "imán",
+    "cerezas"};
+
+QString nombreAccesible(int k, Dibujo d) {
+    const QString carta = QStringLiteral("Carta %1, ").arg(k);
+    switch (d.tipo) {
+    case Dibujo::Tipo::Reverso:
+        return carta + QStringLiteral("boca abajo");
+    case Dibujo::Tipo::Acierto:
+        return carta + QStringLiteral("emparejada");
+    case Dibujo::Tipo::Fallo:
+        return carta + QStringLiteral("perdida");
+    case Dibujo::Tipo::Cara:
+        if (d.figura >= 1 && d.figura <= kNumFiguras)
+            return carta + QStringLiteral("boca arriba, ") +
+                   QString::fromUtf8(kNombresFiguras[static_cast<std::size_t>(d.figura - 1)]);
+        break;
+    case Dibujo::Tipo::Vacio:
+        break;
+    }
+    return QStringLiteral("Carta %1").arg(k);
+}
+
+QFont fuente(const char *familia, int pixeles, bool negrita = false) {
+    QFont f{QString::fromLatin1(familia)};
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    return f;
+}
+
+QLabel *etiqueta(QWidget *padre, const QString &texto, int x, int y) {
+    auto *l = new QLabel(texto, padre);
+    l->setTextFormat(Qt::PlainText);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+} // namespace
+
+TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
+    setWindowTitle(kTituloAplicacion);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(fuente("Liberation Sans", 11));
+    setWindowIcon(QIcon(QStringLiteral(":/arte/icono.bmp")));
+    crearControles();
+    crearMenu();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(200);
+    connect(Timer1, &QTimer::timeout, this, manejador([this] { Timer1Timer(); }));
+    Timer1->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::crearControles() {
+    central = new QWidget(this);
+    central->setObjectName(QStringLiteral("central"));
+    setCentralWidget(central);
+
+    for (int k = 1; k <= kMaxCartas; ++k) {
+        auto *b = new QToolButton(central);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(k));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(false);
+        b->setIconSize(QSize(32, 32));
+        const auto celda = celdaDeBoton(k);
+        b->resize(anchoDeColumna(celda.columna), kAltoBoton);
+        b->setAccessibleName(nombreAccesible(k, {}));
+        connect(b, &QToolButton::clicked, this, manejador([this, k] { SpeedButtonClick(k); }));
+        SpeedButton[static_cast<std::size_t>(k)] = b;
+    }
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->resize(178, 249);
+
+    Button1 = new QPushButton(QStringLiteral("Nuevo Juego"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(16, 176, 145, 25);
+    Button1->setAutoDefault(true);
+    connect(Button1, &QPushButton::clicked, this, manejador([this] { Button1Click(); }));
+
+    Button2 = new QPushButton(QStringLiteral("Salir del Juego"), Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(16, 208, 145, 25);
+    Button2->setAutoDefault(true);
+    connect(Button2, &QPushButton::clicked, this, manejador([this] { Button2Click(); }));
+
+    // A sibling created after the panel, so it lies above it.
+    GroupBox1 = new QGroupBox(QStringLiteral("PUNTUACIÓN"), central);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setFont(fuente("Liberation Sans", 12));
+    GroupBox1->resize(157, 140);
+
+    Label2 = etiqueta(GroupBox1, QStringLiteral("NIVEL:"), 13, 24);
+    Label3 = etiqueta(GroupBox1, QStringLiteral("Fácil"), 63, 24);
+    Label1 = etiqueta(GroupBox1, QStringLiteral("PUNTOS:"), 13, 48);
+    score = etiqueta(GroupBox1, QStringLiteral("0"), 73, 48);
+    Label4 = etiqueta(GroupBox1, QStringLiteral("TOTAL BONUS:"), 13, 72);
+    Label5 = etiqueta(GroupBox1, QStringLiteral("0"), 111, 72);
+    Label6 = etiqueta(GroupBox1, QStringLiteral("Bonus:"), 104, 98);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    score->setObjectName(QStringLiteral("score"));
+    Label5->setObjectName(QStringLiteral("Label5"));
+
+    ProgressBar1 = new QProgressBar(GroupBox1);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(18, 115, 126, 17);
+    ProgressBar1->setRange(0, Juego::kBarraMax);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setAccessibleName(QStringLiteral("Bonus"));
+
+    // Tab order: "Nuevo Juego" first; it holds the focus when the window opens.
+    setTabOrder(Button1, Button2);
+    Button1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::crearMenu() {
+    QMenuBar *barra = menuBar();
+    barra->setNativeMenuBar(false);
+    barra->setObjectName(QStringLiteral("MainMenu1"));
+
+    Archivo1 = barra->addMenu(QStringLiteral("&Juego"));
+    Nuevapartida1 = Archivo1->addAction(QStringLiteral("&Nueva partida"));
+    N1 = Archivo1->addSeparator();
+    Salir1 = Archivo1->addAction(QStringLiteral("&Salir"));
+
+    Opciones1 = barra->addMenu(QStringLiteral("&Opciones"));
+    Niveldedificultad1 = Opciones1->addAction(QStringLiteral("&Nivel de dificultad"));
+
+    // A command on the bar itself, with no drop-down.
+    Records1 = barra->addAction(QStringLiteral("&Records..."));
+
+    Ayuda1 = barra->addMenu(QStringLiteral("&Ayuda"));
+    Acercade1 = Ayuda1->addAction(QStringLiteral("&Acerca de ..."));
+    Ayuda2 = Ayuda1->addAction(QStringLiteral("A&yuda"));
+
+    connect(Nuevapartida1, &QAction::triggered, this, manejador([this] { Nuevapartida1Click(); }));
+    connect(Salir1, &QAction::triggered, this, manejador([this] { Salir1Click(); }));
+    connect(Niveldedificultad1, &QAction::triggered, this, manejador([this] { Niveldedificultad1Click(); }));
+    connect(Records1, &QAction::triggered, this, manejador([this] { Records1Click(); }));
+    connect(Acercade1, &QAction::triggered, this, manejador([this] { Acercade1Click(); }));
+    connect(Ayuda2, &QAction::triggered, this, manejador([this] { Ayuda2Click(); }));
+}
+
+void TForm1::FormCreate() { FormResize(); }
+
+void TForm1::coloca_botones(int paso) {
+    // Row 1 chains from button 1; every other row takes its columns from row 1 and its top
+    // from the row above.
+    auto *primero = SpeedButton[1];
+    primero->move(kOrigen, kOrigen);
+    for (int c = 1; c < kColumnas; ++c) {
+        auto *anterior = SpeedButton[static_cast<std::size_t>(kRejilla[0][static_cast<std::size_t>(c - 1)])];
+        auto *b = SpeedButton[static_cast<std::size_t>(kRejilla[0][static_cast<std::size_t>(c)])];
+        b->move(anterior->x() + paso, primero->y());
+    }
+    for (int r = 1; r < kFilas; ++r) {
+        const auto &fila = kRejilla[static_cast<std::size_t>(r)];
+        const auto &encima = kRejilla[static_cast<std::size_t>(r - 1)];
+        const int top = SpeedButton[static_cast<std::size_t>(encima[0])]->y() + paso;
+        for (int c = 0; c < kColumnas; ++c) {
+            auto *arriba = SpeedButton[static_cast<std::size_t>(kRejilla[0][static_cast<std::size_t>(c)])];
+            SpeedButton[static_cast<std::size_t>(fila[static_cast<std::size_t>(c)])]->move(arriba->x(), top);
+        }
+    }
+}
+
+void TForm1::FormResize() {
+    // A size change below may report a resize that re-enters; two levels are enough to settle.
+    if (enResize_ >= 2)
+        return;
+    ++enResize_;
+    coloca_botones(kPaso);
+    anchoExterior_ = SpeedButton[42]->x() + SpeedButton[42]->width() + Panel1->width() + 30;
+    altoExterior_ = SpeedButton[37]->y() + 100;
+    // Qt fixes the client area only: the outer size less a typical frame, title bar and menu bar.
+    const QSize cliente(anchoExterior_ - kMarcoAncho, altoExterior_ - kMarcoAlto);
+    if (central->size() != cliente || central->minimumSize() != cliente || central->maximumSize() != cliente)
+        central->setFixedSize(cliente);
+    const QSize total(cliente.width(), cliente.height() + menuBar()->sizeHint().height());
+    if (minimumSize() != total || maximumSize() != total)
+        setFixedSize(total);
+    coloca_panel();
+    --enResize_;
+}
+
+void TForm1::coloca_panel() {
+    Panel1->move(anchoExterior_ - (Panel1->width() + 15), 8);
+    GroupBox1->move(Panel1->x() + 11, Panel1->y() + 12);
+}
+
+void TForm1::resizeEvent(QResizeEvent *e) {
+    QMainWindow::resizeEvent(e);
+    if (central)
+        protegido([this] { FormResize(); });
+}
+
+bool TForm1::event(QEvent *e) {
+    const bool r = QMainWindow::event(e);
+    // A window started minimised is first activated when the player restores it.
+    if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowStateChange) && !activado_ &&
+        isActiveWindow() && !isMinimized()) {
+        // Set before the first step, so a failing sequence is never started again.
+        activado_ = true;
+        QMetaObject::invokeMethod(this, [this] { protegido([this] { FormActivate(); }); }, Qt::QueuedConnection);
+    }
+    return r;
+}
+
+void TForm1::closeEvent(QCloseEvent *e) {
+    e->accept();
+    QCoreApplication::exit(0);
+}
+
+void TForm1::FormActivate() {
+    juego_.nivel(true, false, false);
+    inibotones();
+    juego_.ponerPuntos(0, 0);
+    nuevo();
+    OKBottomDlg->mostrarModal();
+}
+
+void TForm1::inibotones() {
+    juego_.inibotones();
+    for (int i = 1; i <= kNumFiguras; ++i)
+        figuras_[static_cast<std::size_t>(i)] = QPixmap();
+    reverso_.emplace();
+    *reverso_ = cargarBmp(QStringLiteral("Graphics\\incognita.bmp"));
+    acierto_.emplace();
+    *acierto_ = cargarBmp(QStringLiteral("Graphics\\si.bmp"));
+    fallo_.emplace();
+    *fallo_ = cargarBmp(QStringLiteral("Graphics\\no.bmp"));
+    for (int i = 1; i <= kNumFiguras; ++i)
+        figuras_[static_cast<std::size_t>(i)] =
+            cargarBmp(QStringLiteral("Graphics\\%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+
+    iconoReverso_ = QIcon(*reverso_);
+    iconoAcierto_ = QIcon(*acierto_);
+    iconoFallo_ = QIcon(*fallo_);
+    for (int i = 1; i <= kNumFiguras; ++i)
+        iconosCara_[static_cast<std::size_t>(i)] = QIcon(figuras_[static_cast<std::size_t>(i)]);
+    juego_.imagenesListas();
+}
+
+QIcon TForm1::icono(Dibujo d) const {
+    switch (d.tipo) {
+    case Dibujo::Tipo::Reverso:
+        return iconoReverso_;
+    case Dibujo::Tipo::Acierto:
+        return iconoAcierto_;
+    case Dibujo::Tipo::Fallo:
+        return iconoFallo_;
+    case Dibujo::Tipo::Cara:
+        if (d.figura >= 1 && d.figura <= kNumFiguras)
+            return iconosCara_[static_cast<std::size_t>(d.figura)];
+        return {};
+    case Dibujo::Tipo::Vacio:
+        break;
+    }
+    return {};
+}
+
+void TForm1::mostrar(int slot, Dibujo d) {
+    if (slot < 1 || slot > kMaxCartas)
+        return;
+    auto &actual = mostrado_[static_cast<std::size_t>(slot)];
+    if (actual == d)
+        return; // nothing to repaint
+    actual = d;
+    auto *b = SpeedButton[static_cast<std::size_t>(slot)];
+    b->setIcon(icono(d));
+    b->setAccessibleName(nombreAccesible(slot, d));
+}
+
+void TForm1::barra(int posicion) {
+    if (ProgressBar1->value() != posicion)
+        ProgressBar1->setValue(posicion);
+}
+
+void TForm1::puntuacion(std::uint32_t puntos, std::uint32_t bonus) {
+    const QString p = QString::number(puntos);
+    const QString b = QString::number(bonus);
+    if (score->text() != p) {
+        score->setText(p);
+        score->adjustSize();
+    }
+    if (Label5->text() != b) {
+        Label5->setText(b);
+        Label5->adjustSize();
+    }
+}
+
+void TForm1::finDeJuego() { fingame->mostrarModal(); }
+
+void TForm1::Nuevapartida1Click() { nueva_partida->mostrarModal(); }
+void TForm1::Salir1Click() { salida->mostrarModal(); }
+void TForm1::Niveldedificultad1Click() { OKBottomDlg->mostrarModal(); }
+void TForm1::Records1Click() { Ganadores->mostrarModal(); }
+void TForm1::Acercade1Click() { AboutBox->mostrarModal(); }
+
+void TForm1::Ayuda2Click() {
+    ponerFicheroAyuda(QStringLiteral("ayuda.hlp"));
+    mostrarAyuda(this);
+}

@@ -1,0 +1,76 @@
+#include "unit2.h"
+
+#include <QBitmap>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+using namespace brivanta;
+
+TAboutBox *AboutBox = nullptr;
+
+namespace {
+
+QFont fuente(int pixeles, bool negrita = false) {
+    QFont f{QStringLiteral("Liberation Sans")};
+    f.setPixelSize(pixeles);
+    f.setBold(negrita);
+    return f;
+}
+
+QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int x, int y) {
+    auto *l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setTextFormat(Qt::PlainText);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+// A picture whose bottom-left colour lets the panel show through, as picture areas do; an
+// empty picture when it was not built.
+QPixmap transparente(const QString &recurso) {
+    const QImage imagen(recurso);
+    if (imagen.isNull())
+        return {};
+    QPixmap p = QPixmap::fromImage(imagen);
+    p.setMask(p.createMaskFromColor(imagen.pixelColor(0, imagen.height() - 1), Qt::MaskInColor));
+    return p;
+}
+
+} // namespace
+
+TAboutBox::TAboutBox() : Dialogo(QStringLiteral("Acerca de ..."), QSize(320, 234), true) {
+    setObjectName(QStringLiteral("AboutBox"));
+    setFont(fuente(11));
+
+    // A box frame drawn sunken is a lowered outer edge around a raised inner one.
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Panel1->setLineWidth(1);
+    Panel1->setMidLineWidth(0);
+    Panel1->setGeometry(12, 11, 296, 174);
+
+    // The picture first, so the text lines lie above its area.
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(120, 64, 89, 73);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(transparente(QStringLiteral(":/arte/acerca.bmp")));
+
+    ProductName = etiqueta(Panel1, "ProductName", QStringLiteral("Brivanta Memory"), 42, 10);
+    ProductName->setFont(fuente(27, true));
+    ProductName->adjustSize();
+    Version = etiqueta(Panel1, "Version", QStringLiteral("Version 1.1"), 125, 37);
+    Autor = etiqueta(Panel1, "Autor", QStringLiteral("© 2026 el equipo de Brivanta Memory"), 41, 124);
+    Label3 = etiqueta(Panel1, "Label3", QStringLiteral("contacto@brivanta.example"), 81, 140);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setGeometry(110, 198, 99, 27);
+    OKButton->setDefault(true);
+    boton(OKButton, Confirmar);
+}

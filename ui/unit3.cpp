@@ -1,0 +1,143 @@
+#include "unit3.h"
+
+#include "error.h"
+#include "unit1.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+using namespace brivanta;
+
+TOKBottomDlg *OKBottomDlg = nullptr;
+
+namespace {
+
+QFont fuente(int pixeles) {
+    QFont f{QStringLiteral("Liberation Sans")};
+    f.setPixelSize(pixeles);
+    return f;
+}
+
+// A level icon carried by the program; an icon that was not built leaves its place empty.
+QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x, int y) {
+    auto *l = new QLabel(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setGeometry(x, y, 32, 33);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QPixmap p(recurso);
+    if (!p.isNull())
+        l->setPixmap(p);
+    return l;
+}
+
+QRadioButton *radio(QWidget *padre, const char *nombre, const QString &texto, int x, int y, int ancho) {
+    auto *r = new QRadioButton(texto, padre);
+    r->setObjectName(QString::fromLatin1(nombre));
+    r->setFont(fuente(16));
+    r->setGeometry(x, y, ancho, 25);
+    return r;
+}
+
+} // namespace
+
+TOKBottomDlg::TOKBottomDlg() : Dialogo(QStringLiteral("Nivel de Dificultad"), QSize(228, 209), false) {
+    setObjectName(QStringLiteral("OKBottomDlg"));
+    setFont(fuente(11));
+
+    // Created first, so it is first in the tab order and holds the focus: Return confirms.
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setGeometry(77, 172, 84, 25);
+    OKBtn->setDefault(true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setGeometry(8, 8, 209, 153);
+
+    Image14 = icono(Panel1, "Image14", QStringLiteral(":/arte/facil.bmp"), 31, 16);
+    Image12 = icono(Panel1, "Image12", QStringLiteral(":/arte/intermedio.bmp"), 31, 56);
+    Image13 = icono(Panel1, "Image13", QStringLiteral(":/arte/dificil.bmp"), 31, 96);
+
+    // Siblings in one panel: they form one group, and none is selected until the first showing.
+    RadioButton1 = radio(Panel1, "RadioButton1", QStringLiteral("Fácil"), 75, 19, 65);
+    RadioButton2 = radio(Panel1, "RadioButton2", QStringLiteral("Intermedio"), 75, 62, 97);
+    RadioButton3 = radio(Panel1, "RadioButton3", QStringLiteral("Difícil"), 75, 105, 65);
+
+    // `clicked`, not `toggled`: only the player's choice changes the level, never FormActivate.
+    connect(RadioButton1, &QRadioButton::clicked, this, manejador([this] { RadioButton1Click(); }));
+    connect(RadioButton2, &QRadioButton::clicked, this, manejador([this] { RadioButton2Click(); }));
+    connect(RadioButton3, &QRadioButton::clicked, this, manejador([this] { RadioButton3Click(); }));
+    boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
+}
+
+void TOKBottomDlg::FormCreate() {
+    anchoExterior_ = Panel1->width() + 25;
+    altoExterior_ = Panel1->height() + OKBtn->height() + 60;
+    // Qt sets the client area only: the outer 234 x 238 less a typical frame and title bar
+    // gives about 228 x 209.
+    setFixedSize(anchoExterior_ - kMarcoAncho, altoExterior_ - kMarcoAlto);
+}
+
+void TOKBottomDlg::FormActivate() {
+    const Juego &j = Form1->juego();
+    if (j.facil) {
+        RadioButton1->setChecked(true);
+        RadioButton2->setChecked(false);
+        RadioButton3->setChecked(false);
+    }
+    if (j.intermedio) {
+        RadioButton1->setChecked(false);
+        RadioButton2->setChecked(true);
+        RadioButton3->setChecked(false);
+    }
+    if (j.dificil) {
+        RadioButton1->setChecked(false);
+        RadioButton2->setChecked(false);
+        RadioButton3->setChecked(true);
+    }
+}
+
+void TOKBottomDlg::elegir(bool f, bool i, bool d, const QRadioButton *radio) {
+    Juego &j = Form1->juego();
+    j.facil = f;
+    j.intermedio = i;
+    j.dificil = d;
+    Form1->Label3->setText(radio->text());
+    Form1->Label3->adjustSize();
+}
+
+void TOKBottomDlg::RadioButton1Click() { elegir(true, false, false, RadioButton1); }
+void TOKBottomDlg::RadioButton2Click() { elegir(false, true, false, RadioButton2); }
+void TOKBottomDlg::RadioButton3Click() { elegir(false, false, true, RadioButton3); }
+
+void TOKBottomDlg::OKBtnClick() {
+    // The OK button has already set the result: the dialog goes once this returns.
+    Juego &j = Form1->juego();
+    auto carta = [](int k) { return Form1->SpeedButton[static_cast<std::size_t>(k)]; };
+    if (j.facil) {
+        for (int k = 21; k <= 42; ++k)
+            carta(k)->hide();
+        j.intermedio = false;
+        j.dificil = false;
+    }
+    if (j.intermedio) {
+        for (int k = 21; k <= 30; ++k)
+            carta(k)->show();
+        for (int k = 31; k <= 42; ++k)
+            carta(k)->hide();
+        j.facil = false;
+        j.dificil = false;
+    }
+    if (j.dificil) {
+        for (int k = 21; k <= 42; ++k)
+            carta(k)->show();
+        j.intermedio = false;
+        j.facil = false;
+    }
+    Form1->nuevo();
+}
