@@ -13,7 +13,7 @@ namespace {
 using namespace brivanta;
 
 class VistaNula : public VistaJuego {
-public:
+  public:
     void mostrar(int slot, Dibujo dibujo) override {
         benchmark::DoNotOptimize(slot);
         benchmark::DoNotOptimize(dibujo);
@@ -62,7 +62,9 @@ struct RelojContado {
     }
 };
 
-void ponerNivel(Juego &j, int cartas) { j.nivel(cartas == 20, cartas == 30, cartas == 42); }
+void ponerNivel(Juego &j, int cartas) {
+    j.nivel(cartas == 20, cartas == 30, cartas == 42);
+}
 
 Juego partida(VistaNula &vista, int cartas, Reloj reloj) {
     Juego j(vista, std::move(reloj));
@@ -71,6 +73,16 @@ Juego partida(VistaNula &vista, int cartas, Reloj reloj) {
     ponerNivel(j, cartas);
     j.nuevo();
     return j;
+}
+
+// A benchmark of a broken deal would time the wrong path: stop it with the reason instead.
+bool repartoCompleto(benchmark::State &state, const Juego &j, int cartas) {
+    bool bien = j.num_cartas() == cartas;
+    for (int k = 1; bien && k <= cartas; ++k)
+        bien = j.carta(k).repartida && j.carta(k).imagen >= 1 && j.carta(k).imagen <= kNumFiguras;
+    if (!bien)
+        state.SkipWithError("the deal did not fill the board");
+    return bien;
 }
 
 int pareja(const Juego &j, int k) {
@@ -92,7 +104,8 @@ int otraQueNoEsPareja(const Juego &j, int k) {
 constexpr int kLote = 64;
 
 template <typename Preparar, typename Medir>
-void enLotes(benchmark::State &state, const Juego &modelo, const VistaNula &vista, Preparar preparar, Medir medir) {
+void enLotes(benchmark::State &state, const Juego &modelo, const VistaNula &vista, Preparar preparar,
+             Medir medir) {
     std::vector<Juego> copias;
     copias.reserve(kLote);
     double ns = 0;
@@ -121,7 +134,10 @@ void enLotes(benchmark::State &state, const Juego &modelo, const VistaNula &vist
 void BM_Clic_VolteaLaPrimera(benchmark::State &state) {
     VistaNula vista;
     const Juego modelo = partida(vista, 20, RelojGuion{}.reloj());
-    enLotes(state, modelo, vista, [](Juego &) {}, [](Juego &j) { j.SpeedButtonClick(1); });
+    if (!repartoCompleto(state, modelo, 20))
+        return;
+    enLotes(
+        state, modelo, vista, [](Juego &) {}, [](Juego &j) { j.SpeedButtonClick(1); });
 }
 BENCHMARK(BM_Clic_VolteaLaPrimera)->UseManualTime();
 
@@ -130,10 +146,14 @@ void BM_Clic_Pareja(benchmark::State &state) {
     VistaNula vista;
     const Juego modelo = partida(vista, 20, RelojGuion{}.reloj());
     const int b = pareja(modelo, 1);
-    enLotes(state, modelo, vista, [](Juego &) {}, [b](Juego &j) {
-        j.SpeedButtonClick(1);
-        j.SpeedButtonClick(b);
-    });
+    if (!repartoCompleto(state, modelo, 20))
+        return;
+    enLotes(
+        state, modelo, vista, [](Juego &) {},
+        [b](Juego &j) {
+            j.SpeedButtonClick(1);
+            j.SpeedButtonClick(b);
+        });
 }
 BENCHMARK(BM_Clic_Pareja)->UseManualTime();
 
@@ -142,7 +162,11 @@ void BM_Clic_AciertoPuntua(benchmark::State &state) {
     VistaNula vista;
     const Juego modelo = partida(vista, 20, RelojGuion{}.reloj());
     const int b = pareja(modelo, 1);
-    enLotes(state, modelo, vista, [](Juego &j) { j.SpeedButtonClick(1); }, [b](Juego &j) { j.SpeedButtonClick(b); });
+    if (!repartoCompleto(state, modelo, 20))
+        return;
+    enLotes(
+        state, modelo, vista, [](Juego &j) { j.SpeedButtonClick(1); },
+        [b](Juego &j) { j.SpeedButtonClick(b); });
 }
 BENCHMARK(BM_Clic_AciertoPuntua)->UseManualTime();
 
@@ -150,6 +174,8 @@ BENCHMARK(BM_Clic_AciertoPuntua)->UseManualTime();
 void BM_Clic_TrasFallo(benchmark::State &state) {
     VistaNula vista;
     const Juego modelo = partida(vista, 20, RelojGuion{}.reloj());
+    if (!repartoCompleto(state, modelo, 20))
+        return;
     const int b = otraQueNoEsPareja(modelo, 1);
     int c = 2;
     while (c == b || c == pareja(modelo, 1))
@@ -168,13 +194,18 @@ BENCHMARK(BM_Clic_TrasFallo)->UseManualTime();
 void BM_Tick_Ocioso(benchmark::State &state) {
     VistaNula vista;
     Juego j = partida(vista, 20, RelojGuion{}.reloj());
+    if (!repartoCompleto(state, j, 20))
+        return;
     const std::int64_t antes = vista.llamadas;
     for (auto _ : state) {
         j.Timer1Timer();
         benchmark::ClobberMemory();
     }
+    const auto llamadas = vista.llamadas - antes;
     state.counters["vista_por_paso"] =
-        static_cast<double>(vista.llamadas - antes) / static_cast<double>(state.iterations());
+        static_cast<double>(llamadas) / static_cast<double>(state.iterations());
+    if (llamadas != 0)
+        state.SkipWithError("an idle tick reached the view: every tick would repaint");
 }
 BENCHMARK(BM_Tick_Ocioso);
 
@@ -182,7 +213,10 @@ BENCHMARK(BM_Tick_Ocioso);
 void BM_Tick_Barra(benchmark::State &state) {
     VistaNula vista;
     const Juego modelo = partida(vista, 20, RelojGuion{}.reloj());
-    enLotes(state, modelo, vista, [](Juego &j) { j.SpeedButtonClick(1); }, [](Juego &j) { j.Timer1Timer(); });
+    if (!repartoCompleto(state, modelo, 20))
+        return;
+    enLotes(
+        state, modelo, vista, [](Juego &j) { j.SpeedButtonClick(1); }, [](Juego &j) { j.Timer1Timer(); });
 }
 BENCHMARK(BM_Tick_Barra)->UseManualTime();
 
@@ -191,6 +225,8 @@ void BM_Nuevo_RelojGuion(benchmark::State &state) {
     VistaNula vista;
     RelojGuion reloj;
     Juego j = partida(vista, cartas, reloj.reloj());
+    if (!repartoCompleto(state, j, cartas))
+        return;
     const std::int64_t antes = *reloj.lecturas;
     for (auto _ : state) {
         j.nuevo();
@@ -207,6 +243,8 @@ void BM_Nuevo_RelojReal(benchmark::State &state) {
     VistaNula vista;
     RelojContado reloj;
     Juego j = partida(vista, cartas, reloj.reloj());
+    if (!repartoCompleto(state, j, cartas))
+        return;
     const std::int64_t antes = *reloj.lecturas;
     for (auto _ : state) {
         j.nuevo();
@@ -215,7 +253,13 @@ void BM_Nuevo_RelojReal(benchmark::State &state) {
     state.counters["lecturas_por_reparto"] =
         static_cast<double>(*reloj.lecturas - antes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_Nuevo_RelojReal)->Arg(20)->Arg(30)->Arg(42)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Nuevo_RelojReal)
+    ->Arg(20)
+    ->Arg(30)
+    ->Arg(42)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 } // namespace
 

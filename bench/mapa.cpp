@@ -49,14 +49,17 @@ double msDesde(Reloj::time_point t0) {
 }
 
 // A window may vanish between an event and our question about it; that is not an error here.
-int ignorarError(Display *, XErrorEvent *) { return 0; }
+int ignorarError(Display *, XErrorEvent *) {
+    return 0;
+}
 
 std::optional<std::string> propiedadTexto(Display *d, Window w, Atom nombre, Atom tipo) {
     Atom real = None;
     int formato = 0;
     unsigned long n = 0, resto = 0;
     unsigned char *datos = nullptr;
-    if (XGetWindowProperty(d, w, nombre, 0, 1024, False, tipo, &real, &formato, &n, &resto, &datos) != Success)
+    if (XGetWindowProperty(d, w, nombre, 0, 1024, False, tipo, &real, &formato, &n, &resto, &datos) !=
+        Success)
         return std::nullopt;
     std::optional<std::string> texto;
     if (datos && real == tipo && formato == 8)
@@ -71,7 +74,8 @@ std::optional<long> pidDeVentana(Display *d, Window w, Atom netWmPid) {
     int formato = 0;
     unsigned long n = 0, resto = 0;
     unsigned char *datos = nullptr;
-    if (XGetWindowProperty(d, w, netWmPid, 0, 1, False, XA_CARDINAL, &real, &formato, &n, &resto, &datos) != Success)
+    if (XGetWindowProperty(d, w, netWmPid, 0, 1, False, XA_CARDINAL, &real, &formato, &n, &resto, &datos) !=
+        Success)
         return std::nullopt;
     std::optional<long> pid;
     if (datos && real == XA_CARDINAL && formato == 32 && n == 1)
@@ -137,7 +141,8 @@ void terminar(pid_t pid) {
 }
 
 int uso() {
-    std::fprintf(stderr, "uso: bench_mapa [--espera S] [--ocioso S] --titulo T [--titulo T ...] -- PROGRAMA [ARGS]\n");
+    std::fprintf(
+        stderr, "uso: bench_mapa [--espera S] [--ocioso S] --titulo T [--titulo T ...] -- PROGRAMA [ARGS]\n");
     return 2;
 }
 
@@ -197,7 +202,7 @@ int main(int argc, char *argv[]) {
 
     std::map<std::string, double> vistos;
     std::map<std::string, double> cpuVisto; // the program's CPU time then, ms
-    std::vector<Window> ventanas; // top-level windows created since the start
+    std::vector<Window> ventanas;           // top-level windows created since the start
     auto titulo = [&](Window w) {
         if (auto t = propiedadTexto(d, w, netWmName, utf8))
             return *t;
@@ -264,8 +269,7 @@ int main(int argc, char *argv[]) {
         if (vistos.count(t)) {
             std::printf("mapa %.1f %s\n", vistos[t], t.c_str());
             std::printf("cpu_mapa %.1f %s\n", cpuVisto[t], t.c_str());
-        }
-        else
+        } else
             std::printf("falta %s\n", t.c_str());
     }
     const bool completo = vistos.size() == titulos.size();
@@ -283,7 +287,8 @@ int main(int argc, char *argv[]) {
             const long despues = tiempoCpu(hijo);
             const long long despuesNs = tiempoCpuNs(hijo);
             const double s = std::chrono::duration<double>(Reloj::now() - t1).count();
-            const double pct = 100.0 * static_cast<double>(despues - antes) / static_cast<double>(sysconf(_SC_CLK_TCK)) / s;
+            const double pct =
+                100.0 * static_cast<double>(despues - antes) / static_cast<double>(sysconf(_SC_CLK_TCK)) / s;
             const double pctNs = 100.0 * static_cast<double>(despuesNs - antesNs) / 1e9 / s;
             std::printf("cpu %.3f %.1f\n", pct, s);
             std::printf("cpu_ns %.4f %.1f\n", pctNs, s);

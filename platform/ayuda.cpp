@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -64,8 +65,15 @@ QString VisorAyuda::texto() const { return texto_->toPlainText(); }
 
 VisorAyuda *mostrarAyuda(QWidget *dueno) {
     auto *visor = dueno->findChild<VisorAyuda *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!visor)
+    if (!visor) {
         visor = new VisorAyuda(dueno);
+        // Centred on the owner's screen the first time, so it is never opened partly off it.
+        if (const QScreen *pantalla = dueno->screen()) {
+            const QRect zona = pantalla->availableGeometry();
+            visor->resize(visor->size().boundedTo(zona.size() - QSize(40, 60)));
+            visor->move(zona.center() - QPoint(visor->width() / 2, visor->height() / 2));
+        }
+    }
     visor->mostrarContenido(ficheroAyuda());
     visor->show();
     visor->raise();

@@ -14,14 +14,15 @@
 
 namespace brivanta {
 
-QWidget *ventanaEncima() {
-    if (QWidget *w = QApplication::activeModalWidget())
+QWidget *ventanaEncima(const QWidget *excepto) {
+    // A window that was just hidden may still be reported as active for a moment.
+    const auto vale = [excepto](QWidget *w) { return w && w != excepto && w->isVisible(); };
+    if (QWidget *w = QApplication::activeModalWidget(); vale(w))
         return w;
-    // A dialog just hidden may still be reported active until the window system says otherwise.
-    if (QWidget *w = QApplication::activeWindow(); w && w->isVisible())
+    if (QWidget *w = QApplication::activeWindow(); vale(w))
         return w;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && qobject_cast<QDialog *>(w) == nullptr)
+        if (vale(w) && w->isWindow() && qobject_cast<QDialog *>(w) == nullptr)
             return w;
     return nullptr;
 }
@@ -39,7 +40,7 @@ Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar) : QDialo
 int Dialogo::mostrarModal() {
     if (isVisible())
         throw ErrorPlataforma(QStringLiteral("Cannot make a visible window modal"));
-    QWidget *debajo = ventanaEncima();
+    QWidget *debajo = ventanaEncima(this);
     resultado_ = Ninguno;
     if (veces_ == 0) {
         // Centred on the screen the first time; later showings keep the last place.

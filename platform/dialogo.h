@@ -61,6 +61,6 @@ private:
 };
 
 // The window the next modal dialog or error box goes above.
-QWidget *ventanaEncima();
+QWidget *ventanaEncima(const QWidget *excepto = nullptr);
 
 } // namespace brivanta

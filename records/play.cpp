@@ -46,6 +46,8 @@ Tplayer::Tplayer() : Dialogo(QStringLiteral("Nombre del Campeón"), QSize(266, 1
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFont(fuente(15));
     Edit1->setMaxLength(kMaxNombre);
+    // The caption names the box for screen readers.
+    Label1->setBuddy(Edit1);
     Edit1->setGeometry(98, 10, 135, 24);
 
     OKBtn = new QPushButton(QStringLiteral("OK"), this);

@@ -14,7 +14,7 @@ idle=${IDLE:-60}
 jobs=$(nproc)
 
 # Only what this script needs that the game's own scripts may not have installed.
-paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libbenchmark-dev libx11-dev
+paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libbenchmark-dev libx11-dev
           fonts-liberation fonts-comic-neue xvfb xauth openbox x11-utils)
 faltan=()
 for p in "${paquetes[@]}"; do
@@ -67,7 +67,9 @@ for _ in $(seq 200); do
 done
 # Both programs see the same platform: X11 through xcb, no desktop theme.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
-echo "== display $DISPLAY, openbox, $runs runs of each program, alternating"
+export XDG_RUNTIME_DIR="$trabajo/xdg"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+echo "== display $DISPLAY, openbox, $runs runs of each program, alternating; load average $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) CPUs"
 
 # One run: the helper's facts, one "key value" line each, into $2.
 corrida_suelo() {
@@ -90,12 +92,15 @@ for i in $(seq "$runs"); do
   s_map=$(awk '$1=="mapa"{print $2}' "$trabajo/s")
   s_hwm=$(awk '$1=="vmhwm_kb"{print $2}' "$trabajo/s")
   s_hwm1=$(awk '$1=="vmhwm_1s_kb"{print $2}' "$trabajo/s")
+  s_cpu=$(awk '$1=="cpu_mapa"{print $2}' "$trabajo/s")
   j_main=$(awk '$1=="mapa" && $3=="Brivanta"{print $2}' "$trabajo/j")
   j_dlg=$(awk '$1=="mapa" && $3=="Nivel"{print $2}' "$trabajo/j")
   j_hwm=$(awk '$1=="vmhwm_kb"{print $2}' "$trabajo/j")
   j_hwm1=$(awk '$1=="vmhwm_1s_kb"{print $2}' "$trabajo/j")
-  echo "$s_map $s_hwm $s_hwm1" >>"$trabajo/suelo.txt"
-  echo "$j_main $j_dlg $j_hwm $j_hwm1" >>"$trabajo/juego.txt"
+  j_cpum=$(awk '$1=="cpu_mapa" && $3=="Brivanta"{print $2}' "$trabajo/j")
+  j_cpud=$(awk '$1=="cpu_mapa" && $3=="Nivel"{print $2}' "$trabajo/j")
+  echo "$s_map $s_hwm $s_hwm1 $s_cpu" >>"$trabajo/suelo.txt"
+  echo "$j_main $j_dlg $j_hwm $j_hwm1 $j_cpum $j_cpud" >>"$trabajo/juego.txt"
   printf 'run %2d  floor %7.1f ms %6d kB | game main %7.1f ms  dialog %7.1f ms %6d kB\n' \
     "$i" "$s_map" "$s_hwm" "$j_main" "$j_dlg" "$j_hwm"
 done
@@ -110,6 +115,9 @@ j_main=$(mediana "$trabajo/juego.txt" 1)
 j_dlg=$(mediana "$trabajo/juego.txt" 2)
 j_hwm=$(mediana "$trabajo/juego.txt" 3)
 j_hwm1=$(mediana "$trabajo/juego.txt" 4)
+s_cpu=$(mediana "$trabajo/suelo.txt" 4)
+j_cpum=$(mediana "$trabajo/juego.txt" 5)
+j_cpud=$(mediana "$trabajo/juego.txt" 6)
 cociente() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a/b}'; }
 
 echo
@@ -119,6 +127,9 @@ printf '%-40s %10.1f %10.1f %8s\n' "main window mapped" "$s_map" "$j_main" "$(co
 printf '%-40s %10.1f %10.1f %8s\n' "ready: \"Nivel de Dificultad\" mapped" "$s_map" "$j_dlg" "$(cociente "$j_dlg" "$s_map")"
 printf '%-40s %10d %10d %8s\n' "VmHWM when ready" "$s_hwm" "$j_hwm" "$(cociente "$j_hwm" "$s_hwm")"
 printf '%-40s %10d %10d %8s\n' "VmHWM 1 s later" "$s_hwm1" "$j_hwm1" "$(cociente "$j_hwm1" "$s_hwm1")"
+echo "CPU time used by then (ms; steadier than wall time on a busy machine; the game's includes the deal's wait):"
+printf '%-40s %10.1f %10.1f %8s\n' "  until main window mapped" "$s_cpu" "$j_cpum" "$(cociente "$j_cpum" "$s_cpu")"
+printf '%-40s %10.1f %10.1f %8s\n' "  until dialog mapped" "$s_cpu" "$j_cpud" "$(cociente "$j_cpud" "$s_cpu")"
 
 echo
 echo "== game idle for $idle s with the difficulty dialog open (Timer1 running)"

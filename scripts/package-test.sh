@@ -75,7 +75,9 @@ trap terminar EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$tmp/display")
+pantalla=$(cat "$tmp/display")
+if [ -z "$pantalla" ]; then echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; fi
+export DISPLAY=:$pantalla
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1

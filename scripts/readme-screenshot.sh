@@ -37,7 +37,9 @@ cp -r "$build/Graphics" "$tmp/juego/"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$tmp/display")
+pantalla=$(cat "$tmp/display")
+if [ -z "$pantalla" ]; then echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; fi
+export DISPLAY=:$pantalla
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
@@ -92,7 +94,7 @@ leer() {
   mapfile -t vista < <(convert "$tmp/ventana.png" -crop "$((42 * columnas))x$((42 * filas))+$x0+$y0" +repage \
     -crop 42x42 +repage -crop 32x32+0+0 +repage -format '%#\n' info:)
   local i
-  for i in "${!vista[@]}"; do vista[$i]=${dibujo[${vista[$i]}]:-?}; done
+  for i in "${!vista[@]}"; do vista[i]=${dibujo[${vista[$i]}]:-?}; done
 }
 voltear() { # voltear CELL (0-based, reading order)
   clic "$principal" $((x0 + 16 + 42 * ($1 % columnas))) $((y0 + 16 + 42 * ($1 / columnas)))

@@ -2,7 +2,8 @@
 # Soak run of the real program on a private X server (Xvfb + openbox): random clicks on the board,
 # menu keys and dialog buttons for MINUTES (default 5). Reports crashes, error boxes and resident
 # memory. The exit confirmation is only ever answered "NO"; a program that ends anyway is started
-# again, and counts as a failure only when it ended with a non-zero status or a signal.
+# again, and counts as a failure only when it ended with a non-zero status or a signal. The run
+# fails on a crash, a bad exit, a sanitizer report or an error box.
 #   bash scripts/soak.sh [BUILD_DIR] [MINUTES]        (BUILD_DIR defaults to build)
 # SOAK_SEED repeats a run's random choices; SOAK_OUT is where screenshots of error boxes go.
 set -uo pipefail
@@ -38,6 +39,7 @@ terminar() {
   rm -rf "$dir"
 }
 trap terminar EXIT
+trap 'exit 130' INT TERM
 
 # A free display chosen by the server itself.
 fifo="$dir/display"
@@ -67,9 +69,32 @@ principal=""
 alto_menu=0
 
 rss() { awk '/^VmRSS:/ {print $2 " " $3}' "/proc/$1/status" 2>/dev/null; }
-al_azar() { echo $((RANDOM % $1)); }
 visibles() { xdotool search --onlyvisible --name "$1" 2>/dev/null; }
 geometria() { xdotool getwindowgeometry --shell "$1" 2>/dev/null; }
+
+# The visible windows by title, in one search: Qt keeps a window's title, so each name is asked
+# once per window.
+declare -A nombres=()
+declare -A titulos=() # every window title seen, to show what the run reached
+salida_vista=()
+cajas_vistas=()
+dialogos_vistos=()
+mirar() {
+  salida_vista=()
+  cajas_vistas=()
+  dialogos_vistos=()
+  local w
+  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    [ -n "${nombres[$w]+x}" ] || nombres[$w]=$(xdotool getwindowname "$w" 2>/dev/null)
+    [ -n "${nombres[$w]}" ] && titulos[${nombres[$w]}]=1
+    case "${nombres[$w]}" in
+    "Salir del Juego") salida_vista+=("$w") ;;
+    "Brivanta Memory") [ "$w" != "$principal" ] && cajas_vistas+=("$w") ;;
+    "" | Openbox*) ;;
+    *) dialogos_vistos+=("$w") ;;
+    esac
+  done
+}
 
 arrancar() {
   arranques=$((arranques + 1))
@@ -124,10 +149,10 @@ tecla() {
 salida_abierta() { [ -n "$(visibles '^Salir del Juego$')" ]; }
 responder_no() {
   local w
-  for w in $(visibles '^Salir del Juego$'); do
+  for w in "${salida_vista[@]}"; do
     xdotool windowactivate --sync "$w" 2>/dev/null
-    if [ "$(al_azar 2)" -eq 0 ]; then
-      clic_en "$w" $((185 + 10 + $(al_azar 55))) $((53 + 4 + $(al_azar 16)))
+    if [ "$((RANDOM % 2))" -eq 0 ]; then
+      clic_en "$w" $((185 + 10 + $((RANDOM % 55)))) $((53 + 4 + $((RANDOM % 16))))
     else
       tecla Escape
     fi
@@ -138,34 +163,19 @@ responder_no() {
 
 # Any window titled like the program besides the main one is the error box.
 cajas_de_error() {
-  local w hubo=1
-  for w in $(visibles '^Brivanta Memory$'); do
-    [ "$w" = "$principal" ] && continue
-    hubo=0
+  local w
+  for w in "${cajas_vistas[@]}"; do
     if [ -z "${cajasVistas[$w]:-}" ]; then
       cajasVistas[$w]=1
       local foto="$salida/caja-error-${#cajasVistas[@]}.png"
       command -v import >/dev/null && import -window "$w" "$foto" 2>/dev/null
       echo "soak: ERROR BOX $w at $(date +%T), picture $foto"
     fi
-    # Esc answers a box with a single OK; it never reaches the exit confirmation from here.
+    # Esc answers a box with a single OK; checked first so it never reaches the exit confirmation.
     xdotool windowactivate --sync "$w" 2>/dev/null
     salida_abierta || tecla Escape
   done
-  return $hubo
-}
-
-dialogos() {
-  local w
-  for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    [ "$w" = "$principal" ] && continue
-    local nombre
-    nombre=$(xdotool getwindowname "$w" 2>/dev/null)
-    case "$nombre" in
-    "" | "Brivanta Memory" | "Salir del Juego" | Openbox*) ;;
-    *) echo "$w" ;;
-    esac
-  done
+  sleep 0.3
 }
 
 # A program that runs but shows no main window is stopped (it is ours) and reported.
@@ -195,41 +205,68 @@ while [ "$SECONDS" -lt "$final" ]; do
     fin_del_programa
     continue
   fi
-  if salida_abierta; then
+  mirar
+  if [ ${#salida_vista[@]} -gt 0 ]; then
     responder_no
     continue
   fi
-  cajas_de_error && continue
+  if [ ${#cajas_vistas[@]} -gt 0 ]; then
+    cajas_de_error
+    continue
+  fi
 
-  r=$(al_azar 100)
+  if [ $(((SECONDS / 60) % 2)) -eq 1 ]; then
+    # Every other minute plays on: clicks only on the cards and Return to whatever dialog comes,
+    # so that games get finished and the summary, record and name dialogs are reached too.
+    # The help viewer does not block the game and takes no Return: left alone here.
+    espera=()
+    for w in "${dialogos_vistos[@]}"; do
+      [ "${nombres[$w]}" = "Ayuda de Brivanta Memory" ] || espera+=("$w")
+    done
+    if [ ${#espera[@]} -gt 0 ]; then
+      w=${espera[$((RANDOM % ${#espera[@]}))]}
+      xdotool windowactivate --sync "$w" 2>/dev/null
+      salida_abierta || tecla Return
+    else
+      # The block of one level: 5 x 4 cards, 6 x 5 or 7 x 6.
+      b=$((RANDOM % 10))
+      columnas=$((b < 6 ? 5 : b < 9 ? 6 : 7))
+      c=$((RANDOM % columnas))
+      f=$((RANDOM % (columnas - 1)))
+      clic_en "$principal" $((5 + 42 * c + RANDOM % 40)) $((alto_menu + 5 + 42 * f + RANDOM % 41))
+    fi
+    sleep 0.1
+    continue
+  fi
+
+  r=$((RANDOM % 100))
   if [ "$r" -lt 55 ]; then
     # A card: 7 columns by 6 rows of 41-pixel cells every 42 pixels, below the menu bar.
-    c=$(al_azar 7)
-    f=$(al_azar 6)
-    clic_en "$principal" $((5 + 42 * c + $(al_azar 40))) $((alto_menu + 5 + 42 * f + $(al_azar 41)))
+    c=$((RANDOM % 7))
+    f=$((RANDOM % 6))
+    clic_en "$principal" $((5 + 42 * c + $((RANDOM % 40)))) $((alto_menu + 5 + 42 * f + $((RANDOM % 41))))
   elif [ "$r" -lt 62 ]; then
     # "Nuevo Juego", or now and then "Salir del Juego", whose confirmation is answered "NO".
     y=184
-    [ "$(al_azar 4)" -eq 0 ] && y=216
-    clic_en "$principal" $((329 + $(al_azar 140))) $((alto_menu + y + $(al_azar 20)))
+    [ "$((RANDOM % 4))" -eq 0 ] && y=216
+    clic_en "$principal" $((329 + $((RANDOM % 140)))) $((alto_menu + y + $((RANDOM % 20))))
   elif [ "$r" -lt 82 ]; then
     teclas_posibles=(alt+j alt+o alt+r alt+a Escape Return s n)
-    t=${teclas_posibles[$(al_azar ${#teclas_posibles[@]})]}
+    t=${teclas_posibles[$((RANDOM % ${#teclas_posibles[@]}))]}
     # Checked again right before: a key must never reach the exit confirmation.
     salida_abierta || tecla "$t"
   else
-    mapfile -t abiertos < <(dialogos)
-    if [ ${#abiertos[@]} -gt 0 ]; then
-      w=${abiertos[$(al_azar ${#abiertos[@]})]}
+    if [ ${#dialogos_vistos[@]} -gt 0 ]; then
+      w=${dialogos_vistos[$((RANDOM % ${#dialogos_vistos[@]}))]}
       eval "$(geometria "$w")"
       if [ "${WIDTH:-0}" -gt 0 ] && ! salida_abierta; then
-        clic_en "$w" $(al_azar "$WIDTH") $(al_azar "$HEIGHT")
+        clic_en "$w" $((RANDOM % WIDTH)) $((RANDOM % HEIGHT))
       fi
     else
       tecla Escape
     fi
   fi
-  sleep "0.$((10 + $(al_azar 20)))"
+  sleep "0.1$((RANDOM % 10))"
 done
 
 if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -254,4 +291,5 @@ echo "sanitizer reports:     $informesSaneador"
 echo "error boxes seen:      ${#cajasVistas[@]}"
 echo "RSS start (10 s):      ${rss_inicio:-?}"
 echo "RSS end:               ${rss_fin:-? (program not running at the end)}"
-[ "$fallos" -eq 0 ] && [ "$informesSaneador" -eq 0 ]
+echo "windows seen:          $(printf '%s; ' "${!titulos[@]}")"
+[ "$fallos" -eq 0 ] && [ "$informesSaneador" -eq 0 ] && [ ${#cajasVistas[@]} -eq 0 ]

@@ -111,9 +111,17 @@ void TOKBottomDlg::elegir(bool f, bool i, bool d, const QRadioButton *radio) {
     Form1->Label3->adjustSize();
 }
 
-void TOKBottomDlg::RadioButton1Click() { elegir(true, false, false, RadioButton1); }
-void TOKBottomDlg::RadioButton2Click() { elegir(false, true, false, RadioButton2); }
-void TOKBottomDlg::RadioButton3Click() { elegir(false, false, true, RadioButton3); }
+void TOKBottomDlg::RadioButton1Click() {
+    elegir(true, false, false, RadioButton1);
+}
+
+void TOKBottomDlg::RadioButton2Click() {
+    elegir(false, true, false, RadioButton2);
+}
+
+void TOKBottomDlg::RadioButton3Click() {
+    elegir(false, false, true, RadioButton3);
+}
 
 void TOKBottomDlg::OKBtnClick() {
     // The OK button has already set the result: the dialog goes once this returns.

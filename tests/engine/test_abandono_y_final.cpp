@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,7 @@ struct FilaObjetivo {
     const char *nombre;
     Objetivo objetivo;
     bool quedaArriba; // the clicked card is turned up afterwards
+    friend void PrintTo(const FilaObjetivo &f, std::ostream *os) { *os << f.nombre; }
 };
 
 class AbandonoAlClicar : public Abandono, public ::testing::WithParamInterface<FilaObjetivo> {};
@@ -167,6 +169,7 @@ struct FilaFinal {
     Disparo disparo;
     Otra otra;
     Arriba arriba; // face up as first card afterwards
+    friend void PrintTo(const FilaFinal &f, std::ostream *os) { *os << f.nombre; }
 };
 
 // Two pairs X and Y left, X and Y up together after their fourth turns: the next turn-back forfeits
@@ -265,6 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct FilaUltimaPareja {
     const char *nombre;
     bool nuevoReparto;
+    friend void PrintTo(const FilaUltimaPareja &f, std::ostream *os) { *os << f.nombre; }
 };
 
 class FinPorAcierto : public ::testing::TestWithParam<FilaUltimaPareja> {};

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace brivanta::prueba {
@@ -20,6 +22,7 @@ struct Tirada {
 struct Secuencia {
     std::uint32_t semilla;
     std::vector<Tirada> tiradas;
+    friend void PrintTo(const Secuencia &s, std::ostream *os) { *os << "from seed " << s.semilla; }
 };
 
 class GeneradorSecuencia : public ::testing::TestWithParam<Secuencia> {};
@@ -50,11 +53,15 @@ INSTANTIATE_TEST_SUITE_P(Generador, GeneradorSecuencia,
                              Secuencia{0xFFFFFFFFu,
                                        {{45u, 43u, 4160191484u}, {45u, 9u, 866343917u}, {45u, 23u, 2231304098u}}},
                              // From zero the first state is 1, far below 2^32 / 45.
-                             Secuencia{0u, {{45u, 0u, 1u}, {45u, 1u, 134775814u}}}));
+                             Secuencia{0u, {{45u, 0u, 1u}, {45u, 1u, 134775814u}}}),
+                         [](const auto &info) { return "Semilla" + std::to_string(info.param.semilla); });
 
 struct Siembra {
     Hora hora;
     std::uint32_t semilla;
+    friend void PrintTo(const Siembra &s, std::ostream *os) {
+        *os << s.hora.hora << ":" << s.hora.minuto << ":" << s.hora.segundo << "." << s.hora.milisegundo;
+    }
 };
 
 class GeneradorSiembra : public ::testing::TestWithParam<Siembra> {};
@@ -69,7 +76,8 @@ TEST_P(GeneradorSiembra, SeedIsTheMillisecondOfTheDay) {
 INSTANTIATE_TEST_SUITE_P(Generador, GeneradorSiembra,
                          ::testing::Values(Siembra{{0, 0, 0, 0}, 0u}, Siembra{{1, 2, 3, 4}, 3723004u},
                                            Siembra{{12, 34, 56, 789}, 45296789u},
-                                           Siembra{{23, 59, 59, 999}, 86399999u}));
+                                           Siembra{{23, 59, 59, 999}, 86399999u}),
+                         [](const auto &info) { return "Semilla" + std::to_string(info.param.semilla); });
 
 TEST(Generador, SystemClockGivesATimeOfDay) {
     const Hora h = horaDelSistema();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ struct Fila {
     int barra;
     bool corriendo;
     std::size_t mostrados; // mostrar calls made by the event
+    friend void PrintTo(const Fila &f, std::ostream *os) { *os << f.nombre; }
 };
 
 // A 20-card game dealt over an earlier 42-card one, so slots above 20 hold dealt cards that are out

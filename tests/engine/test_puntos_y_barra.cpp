@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,11 +18,17 @@ using Puntuaciones = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 struct FilaVueltas {
     unsigned primera, segunda; // turns of each card of the pair, the matching turn included
     std::uint32_t puntos;
+    friend void PrintTo(const FilaVueltas &f, std::ostream *os) {
+        *os << "turns " << f.primera << "+" << f.segunda << " -> " << f.puntos;
+    }
 };
 struct FilaBarra {
     int tics; // between the first card and its partner
     int barra;
     std::uint32_t bonus;
+    friend void PrintTo(const FilaBarra &f, std::ostream *os) {
+        *os << f.tics << " ticks, bar " << f.barra << " -> " << f.bonus;
+    }
 };
 
 class Puntuacion : public ::testing::TestWithParam<std::tuple<FilaVueltas, FilaBarra>> {};
@@ -97,6 +104,7 @@ struct FilaCarrera {
     int tics;
     std::vector<int> barras; // barra calls made by the ticks
     bool corriendo;
+    friend void PrintTo(const FilaCarrera &f, std::ostream *os) { *os << f.tics << " ticks"; }
 };
 
 class Barra : public ::testing::TestWithParam<FilaCarrera> {};
@@ -117,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Barra, Barra,
                          ::testing::Values(FilaCarrera{0, {}, true}, FilaCarrera{1, {25}, true},
                                            FilaCarrera{3, {25, 50, 75}, true},
                                            FilaCarrera{4, {25, 50, 75, 100}, false},
-                                           FilaCarrera{9, {25, 50, 75, 100}, false}));
+                                           FilaCarrera{9, {25, 50, 75, 100}, false}),
+                         [](const auto &info) { return "Tics" + std::to_string(info.param.tics); });
 
 TEST(Barra, StandsStillWithNoCardUp) {
     Mesa mesa;

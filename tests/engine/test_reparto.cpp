@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -159,6 +160,7 @@ struct RepartoFijo {
     Guion guion;
     std::vector<int> figuras;
     int lecturas;
+    friend void PrintTo(const RepartoFijo &f, std::ostream *os) { *os << f.nombre; }
 };
 
 class RepartoConocido : public ::testing::TestWithParam<RepartoFijo> {};
@@ -258,6 +260,7 @@ struct Banderas {
     const char *nombre;
     bool facil, intermedio, dificil;
     int cartas;
+    friend void PrintTo(const Banderas &f, std::ostream *os) { *os << f.nombre; }
 };
 
 class RepartoPorBanderas : public ::testing::TestWithParam<Banderas> {};

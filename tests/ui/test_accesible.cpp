@@ -310,9 +310,6 @@ private slots:
         QLineEdit *cuadro = player->Edit1;
         QVERIFY(cuadro);
         QCOMPARE(interfaz(cuadro)->role(), QAccessible::EditableText);
-        // Its caption "Nombre:" is a separate label not tied to it (no buddy, no accessible
-        // name), so a screen reader says only "text field". Remove this line once it is tied.
-        QEXPECT_FAIL("", "records/play.cpp: Label1 is not the buddy of Edit1", Continue);
         QVERIFY2(!nombre(cuadro).trimmed().isEmpty(), "the name box of \"Nombre del Campeón\" has no name");
     }
 };

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <functional>
 
 using namespace prueba;
 using brivanta::Dibujo;
@@ -86,22 +88,26 @@ void esperarActiva(QWidget *w) {
     QVERIFY2(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000), "the dialog never became active");
 }
 
-// While it lives, answers and counts every showing of the difficulty dialog: for checking that
-// something does not bring it up.
+// While it lives, answers every showing of the difficulty dialog with `respuesta` and counts
+// them: the dialog can never be left waiting, however often it comes.
 class Vigia {
 public:
-    Vigia() {
+    explicit Vigia(std::function<void()> respuesta) : respuesta_(std::move(respuesta)) {
         QObject::connect(&t_, &QTimer::timeout, [this] {
             if (QApplication::activeModalWidget() != OKBottomDlg || !OKBottomDlg->isVisible())
                 return;
             ++vistos_;
-            ok()->click();
+            esperarActiva(OKBottomDlg);
+            respuesta_();
+            if (OKBottomDlg->isVisible())
+                ok()->click();
         });
         t_.start(5);
     }
     int vistos() const { return vistos_; }
 
 private:
+    std::function<void()> respuesta_;
     QTimer t_;
     int vistos_ = 0;
 };
@@ -117,30 +123,26 @@ private slots:
     // level; after that the dialog never comes back by itself.
     void primeraMuestraAlArrancar() {
         Entorno env;
-        QString abierta;
+        QWidget *foco = nullptr;
         int visiblesDurante = 0;
         int cartasDurante = 0;
         bool facilMarcado = false;
         QString nivelDurante;
-        QWidget *foco = nullptr;
-        alAparecerModal([&](QWidget *w) {
-            auto alFinal = qScopeGuard([] {
-                radio(2)->click();
-                ok()->click();
-            });
-            foco = w->focusWidget();
-            esperarActiva(w);
-            abierta = w->objectName();
-            visiblesDurante = botonesVisibles();
-            cartasDurante = Form1->juego().num_cartas();
-            facilMarcado = seleccionado(1);
-            nivelDurante = Form1->Label3->text();
+        Vigia vigia([&] {
+            if (vigia.vistos() == 1) {
+                foco = OKBottomDlg->focusWidget();
+                visiblesDurante = botonesVisibles();
+                cartasDurante = Form1->juego().num_cartas();
+                facilMarcado = seleccionado(1);
+                nivelDurante = Form1->Label3->text();
+            }
+            radio(2)->click();
+            ok()->click();
         });
         Form1->show();
         Form1->activateWindow();
         // The activation step runs queued behind the activation: wait for its dialog.
-        QTRY_VERIFY_WITH_TIMEOUT(OKBottomDlg->vecesMostrado() > 0 && ningunModalAbierto(), 5000);
-        QCOMPARE(abierta, QString("OKBottomDlg"));
+        QTRY_VERIFY_WITH_TIMEOUT(vigia.vistos() > 0 && ningunModalAbierto(), 5000);
         // The first control in the tab order: Return confirms.
         QCOMPARE(foco, ok());
         QCOMPARE(visiblesDurante, 42);
@@ -151,8 +153,7 @@ private slots:
         QCOMPARE(botonesVisibles(), 30);
         QCOMPARE(Form1->juego().num_cartas(), 30);
 
-        // Closing other dialogs and activating the main window again open nothing.
-        Vigia vigia;
+        // Closing other dialogs and activating the main window again bring nothing up.
         const std::pair<void (TForm1::*)(), const char *> ordenes[] = {
             {&TForm1::Nuevapartida1Click, "CancelBtn"}, {&TForm1::Acercade1Click, "OKButton"}};
         for (const auto &[orden, boton] : ordenes) {
@@ -160,6 +161,8 @@ private slots:
                 esperarActiva(w);
                 if (auto *c = w->findChild<QAbstractButton *>(QString::fromLatin1(b)))
                     c->click();
+                if (w->isVisible())
+                    static_cast<QDialog *>(w)->reject();
             });
             (Form1->*orden)();
             QVERIFY(ningunModalAbierto());
@@ -169,7 +172,7 @@ private slots:
         Form1->activateWindow();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
-        QCOMPARE(vigia.vistos(), 0);
+        QCOMPARE(vigia.vistos(), 1);
         QCOMPARE(OKBottomDlg->vecesMostrado(), 1);
     }
 
@@ -330,8 +333,9 @@ private slots:
         // Nothing is selected before the first showing.
         QCOMPARE(radiosMarcados(), QString());
         // The level icons, where the pictures were built.
-        const std::pair<const char *, const char *> iconos[] = {
-            {"Image14", ":/arte/facil.bmp"}, {"Image12", ":/arte/intermedio.bmp"}, {"Image13", ":/arte/dificil.bmp"}};
+        const std::pair<const char *, const char *> iconos[] = {{"Image14", ":/arte/facil.bmp"},
+                                                                {"Image12", ":/arte/intermedio.bmp"},
+                                                                {"Image13", ":/arte/dificil.bmp"}};
         for (const auto &[nombre, recurso] : iconos) {
             auto *l = OKBottomDlg->findChild<QLabel *>(QString::fromLatin1(nombre));
             QVERIFY(l);
