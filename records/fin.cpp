@@ -1,5 +1,6 @@
 #include "fin.h"
 
+#include "controles.h"
 #include "fichero.h"
 #include "new.h"
 #include "new_record.h"
@@ -15,31 +16,6 @@
 using namespace brivanta;
 
 Tfingame *fingame = nullptr;
-
-namespace {
-
-QFont fuente(int pixeles) {
-    QFont f{QStringLiteral("Liberation Sans")};
-    f.setPixelSize(pixeles);
-    return f;
-}
-
-QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, int pixeles) {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(nombre);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(fuente(pixeles));
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-void ponerTexto(QLabel *l, const QString &texto) {
-    l->setText(texto);
-    l->adjustSize();
-}
-
-} // namespace
 
 Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 233), true) {
     setObjectName(QStringLiteral("fingame"));

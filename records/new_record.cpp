@@ -1,5 +1,6 @@
 #include "new_record.h"
 
+#include "controles.h"
 #include "fin.h"
 #include "play.h"
 
@@ -7,32 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace brivanta;
+
 TNuevo_record *Nuevo_record = nullptr;
-
-namespace {
-
-QFont fuente(const char *familia, int pixeles) {
-    QFont f{QString::fromLatin1(familia)};
-    f.setPixelSize(pixeles);
-    return f;
-}
-
-QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f) {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(nombre);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(f);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
-void ponerTexto(QLabel *l, const QString &texto) {
-    l->setText(texto);
-    l->adjustSize();
-}
-
-} // namespace
 
 TNuevo_record::TNuevo_record() : Dialogo(QStringLiteral("Nuevo Record"), QSize(326, 168), true) {
     setObjectName(QStringLiteral("Nuevo_record"));

@@ -1,5 +1,6 @@
 #include "play.h"
 
+#include "controles.h"
 #include "fichero.h"
 #include "unit1.h"
 
@@ -13,12 +14,6 @@ using namespace brivanta;
 Tplayer *player = nullptr;
 
 namespace {
-
-QFont fuente(int pixeles) {
-    QFont f{QStringLiteral("Liberation Sans")};
-    f.setPixelSize(pixeles);
-    return f;
-}
 
 constexpr int kMaxNombre = 10;
 

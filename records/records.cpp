@@ -1,5 +1,6 @@
 #include "records.h"
 
+#include "controles.h"
 #include "fichero.h"
 #include "imagenes.h"
 #include "resetea.h"
@@ -18,23 +19,6 @@ std::array<TFila, 11> filas;
 
 namespace {
 
-QFont fuente(const char *familia, int pixeles, bool negrita = false) {
-    QFont f{QString::fromLatin1(familia)};
-    f.setPixelSize(pixeles);
-    f.setBold(negrita);
-    return f;
-}
-
-QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f) {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(nombre);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(f);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
 QLabel *imagen(QWidget *padre, const QString &nombre, QRect zona) {
     auto *l = new QLabel(padre);
     l->setObjectName(nombre);
@@ -46,11 +30,6 @@ QLabel *imagen(QWidget *padre, const QString &nombre, QRect zona) {
 // Pictures the window carries; a missing one leaves its control empty.
 QPixmap propia(const char *recurso) {
     return QPixmap(QString::fromLatin1(recurso));
-}
-
-void ponerTexto(QLabel *l, const QString &texto) {
-    l->setText(texto);
-    l->adjustSize();
 }
 
 QFrame *panel(QWidget *padre, const char *nombre, QRect zona) {

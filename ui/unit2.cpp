@@ -1,5 +1,6 @@
 #include "unit2.h"
 
+#include "controles.h"
 #include <QBitmap>
 #include <QFrame>
 #include <QImage>
@@ -12,22 +13,6 @@ using namespace brivanta;
 TAboutBox *AboutBox = nullptr;
 
 namespace {
-
-QFont fuente(int pixeles, bool negrita = false) {
-    QFont f{QStringLiteral("Liberation Sans")};
-    f.setPixelSize(pixeles);
-    f.setBold(negrita);
-    return f;
-}
-
-QLabel *etiqueta(QWidget *padre, const char *nombre, const QString &texto, int x, int y) {
-    auto *l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setTextFormat(Qt::PlainText);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
 
 // A picture whose bottom-left colour lets the panel show through, as picture areas do; an
 // empty picture when it was not built.

@@ -1,5 +1,6 @@
 #include "unit3.h"
 
+#include "controles.h"
 #include "error.h"
 #include "unit1.h"
 
@@ -15,12 +16,6 @@ using namespace brivanta;
 TOKBottomDlg *OKBottomDlg = nullptr;
 
 namespace {
-
-QFont fuente(int pixeles) {
-    QFont f{QStringLiteral("Liberation Sans")};
-    f.setPixelSize(pixeles);
-    return f;
-}
 
 // A level icon carried by the program; an icon that was not built leaves its place empty.
 QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x, int y) {

@@ -1,0 +1,25 @@
+// Small helpers the windows share to build their controls at fixed places.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace brivanta {
+
+// Fonts by pixel size; "Liberation Sans" stands in for the game's sans-serif faces.
+QFont fuente(const char *familia, int pixeles, bool negrita = false);
+inline QFont fuente(int pixeles, bool negrita = false) { return fuente("Liberation Sans", pixeles, negrita); }
+
+// A plain-text label at (x, y) sized to its text, in its parent's font or the one given.
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y);
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f);
+inline QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, int pixeles) {
+    return etiqueta(padre, nombre, texto, x, y, fuente(pixeles));
+}
+// Labels size themselves to their text.
+void ponerTexto(QLabel *l, const QString &texto);
+
+} // namespace brivanta
