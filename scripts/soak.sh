@@ -198,7 +198,14 @@ rss_inicio=$(rss "$pid")
 echo "soak: display $DISPLAY, seed $semilla, $minutos min, RSS after 10 s: $rss_inicio"
 
 final=$((SECONDS + minutos * 60))
+muestra=$((SECONDS + 60))
+muestras=()
 while [ "$SECONDS" -lt "$final" ]; do
+  # One reading a minute: a steady climb across them is what a leak looks like.
+  if [ "$SECONDS" -ge "$muestra" ]; then
+    muestras+=("$(rss "$pid" | cut -d' ' -f1)")
+    muestra=$((muestra + 60))
+  fi
   if [ -z "$pid" ]; then
     arrancar || { sin_ventana; [ "$fallos" -gt 20 ] && break; continue; }
   elif ! kill -0 "$pid" 2>/dev/null; then
@@ -291,5 +298,6 @@ echo "sanitizer reports:     $informesSaneador"
 echo "error boxes seen:      ${#cajasVistas[@]}"
 echo "RSS start (10 s):      ${rss_inicio:-?}"
 echo "RSS end:               ${rss_fin:-? (program not running at the end)}"
+echo "RSS each minute (kB):  ${muestras[*]:-}"
 echo "windows seen:          $(printf '%s; ' "${!titulos[@]}")"
 [ "$fallos" -eq 0 ] && [ "$informesSaneador" -eq 0 ] && [ ${#cajasVistas[@]} -eq 0 ]
