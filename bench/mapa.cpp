@@ -6,7 +6,9 @@
 //
 // Output, one fact a line:
 //   mapa <ms> <title>
-//   cpu_mapa <ms> <title>    CPU time the program had used when that window became viewable
+//   cpu_mapa <ms> <title>    CPU time the program's threads had used when that window became
+//                            viewable (threads that already ended are not counted)
+//   cpu_principal_mapa <ms> <title>   the same for the main thread alone
 //   vmhwm_kb <kB>            peak resident memory as soon as every window is viewable
 //   cpu_listo_ms <ms>        CPU time the program had used by then (steadier than wall time
 //                            on a busy machine)
@@ -129,6 +131,14 @@ long long tiempoCpuNs(pid_t pid) {
     return total;
 }
 
+// The main thread alone: the path every window waits on.
+long long tiempoCpuPrincipalNs(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat");
+    long long ns = 0;
+    f >> ns;
+    return ns;
+}
+
 void terminar(pid_t pid) {
     kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
@@ -201,8 +211,9 @@ int main(int argc, char *argv[]) {
     }
 
     std::map<std::string, double> vistos;
-    std::map<std::string, double> cpuVisto; // the program's CPU time then, ms
-    std::vector<Window> ventanas;           // top-level windows created since the start
+    std::map<std::string, double> cpuVisto;     // the program's CPU time then, ms
+    std::map<std::string, double> cpuPrincipal; // its main thread's alone
+    std::vector<Window> ventanas;               // top-level windows created since the start
     auto titulo = [&](Window w) {
         if (auto t = propiedadTexto(d, w, netWmName, utf8))
             return *t;
@@ -223,6 +234,7 @@ int main(int argc, char *argv[]) {
             if (XGetWindowAttributes(d, w, &at) && at.map_state == IsViewable) {
                 vistos[t] = msDesde(t0);
                 cpuVisto[t] = static_cast<double>(tiempoCpuNs(hijo)) / 1e6;
+                cpuPrincipal[t] = static_cast<double>(tiempoCpuPrincipalNs(hijo)) / 1e6;
             }
         }
     };
@@ -269,6 +281,7 @@ int main(int argc, char *argv[]) {
         if (vistos.count(t)) {
             std::printf("mapa %.1f %s\n", vistos[t], t.c_str());
             std::printf("cpu_mapa %.1f %s\n", cpuVisto[t], t.c_str());
+            std::printf("cpu_principal_mapa %.1f %s\n", cpuPrincipal[t], t.c_str());
         } else
             std::printf("falta %s\n", t.c_str());
     }

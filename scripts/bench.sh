@@ -92,13 +92,13 @@ for i in $(seq "$runs"); do
   s_map=$(awk '$1=="mapa"{print $2}' "$trabajo/s")
   s_hwm=$(awk '$1=="vmhwm_kb"{print $2}' "$trabajo/s")
   s_hwm1=$(awk '$1=="vmhwm_1s_kb"{print $2}' "$trabajo/s")
-  s_cpu=$(awk '$1=="cpu_mapa"{print $2}' "$trabajo/s")
+  s_cpu=$(awk '$1=="cpu_principal_mapa"{print $2}' "$trabajo/s")
   j_main=$(awk '$1=="mapa" && $3=="Brivanta"{print $2}' "$trabajo/j")
   j_dlg=$(awk '$1=="mapa" && $3=="Nivel"{print $2}' "$trabajo/j")
   j_hwm=$(awk '$1=="vmhwm_kb"{print $2}' "$trabajo/j")
   j_hwm1=$(awk '$1=="vmhwm_1s_kb"{print $2}' "$trabajo/j")
-  j_cpum=$(awk '$1=="cpu_mapa" && $3=="Brivanta"{print $2}' "$trabajo/j")
-  j_cpud=$(awk '$1=="cpu_mapa" && $3=="Nivel"{print $2}' "$trabajo/j")
+  j_cpum=$(awk '$1=="cpu_principal_mapa" && $3=="Brivanta"{print $2}' "$trabajo/j")
+  j_cpud=$(awk '$1=="cpu_principal_mapa" && $3=="Nivel"{print $2}' "$trabajo/j")
   echo "$s_map $s_hwm $s_hwm1 $s_cpu" >>"$trabajo/suelo.txt"
   echo "$j_main $j_dlg $j_hwm $j_hwm1 $j_cpum $j_cpud" >>"$trabajo/juego.txt"
   printf 'run %2d  floor %7.1f ms %6d kB | game main %7.1f ms  dialog %7.1f ms %6d kB\n' \
@@ -127,7 +127,7 @@ printf '%-40s %10.1f %10.1f %8s\n' "main window mapped" "$s_map" "$j_main" "$(co
 printf '%-40s %10.1f %10.1f %8s\n' "ready: \"Nivel de Dificultad\" mapped" "$s_map" "$j_dlg" "$(cociente "$j_dlg" "$s_map")"
 printf '%-40s %10d %10d %8s\n' "VmHWM when ready" "$s_hwm" "$j_hwm" "$(cociente "$j_hwm" "$s_hwm")"
 printf '%-40s %10d %10d %8s\n' "VmHWM 1 s later" "$s_hwm1" "$j_hwm1" "$(cociente "$j_hwm1" "$s_hwm1")"
-echo "CPU time used by then (ms; steadier than wall time on a busy machine; the game's includes the deal's wait):"
+echo "main thread's CPU time by then (ms; steadier than wall time on a busy machine; the dialog's includes the deal's wait):"
 printf '%-40s %10.1f %10.1f %8s\n' "  until main window mapped" "$s_cpu" "$j_cpum" "$(cociente "$j_cpum" "$s_cpu")"
 printf '%-40s %10.1f %10.1f %8s\n' "  until dialog mapped" "$s_cpu" "$j_cpud" "$(cociente "$j_cpud" "$s_cpu")"
 
