@@ -9,6 +9,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMessageBox>
+#include <QLineEdit>
+#include <QLabel>
+#include <QGroupBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -107,6 +110,32 @@ QAbstractButton *botonConTexto(QWidget *ventana, const QString &texto) {
         if (b->text() == texto)
             return b;
     return nullptr;
+}
+
+QString textoDe(const QWidget *c) {
+    if (const auto *l = qobject_cast<const QLabel *>(c))
+        return l->text();
+    if (const auto *b = qobject_cast<const QAbstractButton *>(c))
+        return b->text();
+    if (const auto *g = qobject_cast<const QGroupBox *>(c))
+        return g->title();
+    if (const auto *e = qobject_cast<const QLineEdit *>(c))
+        return e->text();
+    return {};
+}
+
+QString comprobarSitio(const Sitio &s) {
+    const QString donde = s.ventana->objectName() + u'.' + s.control;
+    const auto *c = s.ventana->findChild<QWidget *>(s.control);
+    if (!c)
+        return donde + QStringLiteral(" is missing");
+    if (c->pos() != s.zona.topLeft())
+        return QStringLiteral("%1 at %2,%3").arg(donde).arg(c->x()).arg(c->y());
+    if (s.zona.width() >= 0 && c->size() != s.zona.size())
+        return QStringLiteral("%1 sized %2x%3").arg(donde).arg(c->width()).arg(c->height());
+    if (!s.rotulo.isEmpty() && textoDe(c) != s.rotulo)
+        return QStringLiteral("%1 reads \"%2\"").arg(donde, textoDe(c));
+    return {};
 }
 
 } // namespace prueba

@@ -5,6 +5,7 @@
 #include "juego.h"
 
 #include <QDir>
+#include <QRect>
 #include <QString>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -50,5 +51,18 @@ QString cerrarCajaError();
 bool ningunModalAbierto();
 
 QAbstractButton *botonConTexto(QWidget *ventana, const QString &texto);
+
+// Where a control should stand, and what it should read (width -1: a label that fits its text;
+// empty text: not checked).
+struct Sitio {
+    QWidget *ventana;
+    QString control;
+    QRect zona;
+    QString rotulo;
+};
+// The text a label, button, group box or edit box shows.
+QString textoDe(const QWidget *c);
+// Empty when the control is in its place with its text; else what is wrong with it.
+QString comprobarSitio(const Sitio &s);
 
 } // namespace prueba

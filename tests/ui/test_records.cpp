@@ -21,43 +21,10 @@
 #include <map>
 #include <memory>
 
+using prueba::comprobarSitio;
+using prueba::Sitio;
+
 namespace {
-
-// Where a control should stand, and what it should read (width -1: a label that fits its text;
-// empty text: not checked).
-struct Sitio {
-    QWidget *ventana;
-    QString control;
-    QRect zona;
-    QString rotulo;
-};
-
-QString textoDe(const QWidget *c) {
-    if (const auto *l = qobject_cast<const QLabel *>(c))
-        return l->text();
-    if (const auto *b = qobject_cast<const QAbstractButton *>(c))
-        return b->text();
-    if (const auto *g = qobject_cast<const QGroupBox *>(c))
-        return g->title();
-    if (const auto *e = qobject_cast<const QLineEdit *>(c))
-        return e->text();
-    return {};
-}
-
-// Empty when the control is in its place with its text; else what is wrong with it.
-QString comprobarSitio(const Sitio &s) {
-    const QString donde = s.ventana->objectName() + u'.' + s.control;
-    const auto *c = s.ventana->findChild<QWidget *>(s.control);
-    if (!c)
-        return donde + QStringLiteral(" is missing");
-    if (c->pos() != s.zona.topLeft())
-        return QStringLiteral("%1 at %2,%3").arg(donde).arg(c->x()).arg(c->y());
-    if (s.zona.width() >= 0 && c->size() != s.zona.size())
-        return QStringLiteral("%1 sized %2x%3").arg(donde).arg(c->width()).arg(c->height());
-    if (!s.rotulo.isEmpty() && textoDe(c) != s.rotulo)
-        return QStringLiteral("%1 reads \"%2\"").arg(donde, textoDe(c));
-    return {};
-}
 
 QByteArray entrada(const QByteArray &nombre, quint16 puntos, char nivel, int largoNombre = -1,
                    int largoNivel = 1) {
