@@ -1,6 +1,7 @@
 #include "controles.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace brivanta {
 
@@ -25,6 +26,24 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, in
     l->setFont(f);
     l->adjustSize();
     return l;
+}
+
+QPushButton *botonEn(QWidget *padre, const QString &nombre, const QString &texto, const QRect &zona) {
+    auto *b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setGeometry(zona);
+    return b;
+}
+
+QLabel *panelPregunta(QWidget *padre, const QString &texto, const QRect &zona) {
+    auto *p = new QLabel(texto, padre);
+    p->setObjectName(QStringLiteral("Panel1"));
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setAlignment(Qt::AlignCenter);
+    p->setTextFormat(Qt::PlainText);
+    p->setFont(fuente(15));
+    p->setGeometry(zona);
+    return p;
 }
 
 void ponerTexto(QLabel *l, const QString &texto) {

@@ -5,6 +5,8 @@
 #include <QString>
 
 class QLabel;
+class QPushButton;
+class QRect;
 class QWidget;
 
 namespace brivanta {
@@ -19,6 +21,10 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, in
 inline QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, int pixeles) {
     return etiqueta(padre, nombre, texto, x, y, fuente(pixeles));
 }
+// A push button at a fixed place.
+QPushButton *botonEn(QWidget *padre, const QString &nombre, const QString &texto, const QRect &zona);
+// The raised panel that states a dialog's question, centred in 15 px.
+QLabel *panelPregunta(QWidget *padre, const QString &texto, const QRect &zona);
 // Labels size themselves to their text.
 void ponerTexto(QLabel *l, const QString &texto);
 
