@@ -1,11 +1,14 @@
 #include "ayuda.h"
+#include "controles.h"
 #include "error.h"
+#include "estilo.h"
+#include "fuentes.h"
 #include "unit1.h"
 #include "ventanas.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QScreen>
-#include <QStyleFactory>
 
 namespace {
 
@@ -31,9 +34,13 @@ int main(int argc, char *argv[]) {
     // The layout is in fixed pixels and dialogs keep their place, which Wayland does not allow.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    brivanta::usarFuentesPropias();
     Aplicacion app(argc, argv);
     QApplication::setApplicationName(brivanta::kTituloAplicacion);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(brivanta::crearEstilo());
+    // The windows' own font is the default too: a control lays out its text once before its font
+    // is set, and any other default would load one more face at start-up for nothing.
+    QApplication::setFont(brivanta::fuente(11));
     brivanta::ponerFicheroAyuda(QString());
 
     brivanta::crearVentanas();

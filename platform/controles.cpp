@@ -9,22 +9,46 @@ QFont fuente(const char *familia, int pixeles, bool negrita) {
     QFont f{QString::fromLatin1(familia)};
     f.setPixelSize(pixeles);
     f.setBold(negrita);
+    // Set as the classic desktop set its text, without kerning or ligatures: Latin text then
+    // takes the font's own advances and skips the shaper, the dearest step in measuring a label.
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return f;
 }
 
-QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y) {
-    auto *l = new QLabel(texto, padre);
+namespace {
+
+// Measured once, in its final font: the size of a text is the dearest part of a label.
+QLabel *nuevaEtiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y,
+                      const QFont *f) {
+    auto *l = new QLabel(padre);
     l->setObjectName(nombre);
     l->setTextFormat(Qt::PlainText);
+    if (f)
+        l->setFont(*f);
+    l->setText(texto);
     l->move(x, y);
     l->adjustSize();
     return l;
 }
 
+} // namespace
+
+QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y) {
+    return nuevaEtiqueta(padre, nombre, texto, x, y, nullptr);
+}
+
 QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f) {
-    auto *l = etiqueta(padre, nombre, texto, x, y);
-    l->setFont(f);
-    l->adjustSize();
+    return nuevaEtiqueta(padre, nombre, texto, x, y, &f);
+}
+
+QLabel *etiquetaComo(const QLabel *modelo, QWidget *padre, const QString &nombre, int x, int y) {
+    auto *l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(modelo->font());
+    l->setText(modelo->text());
+    l->setGeometry(x, y, modelo->width(), modelo->height());
     return l;
 }
 

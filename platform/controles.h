@@ -18,6 +18,9 @@ inline QFont fuente(int pixeles, bool negrita = false) { return fuente("Liberati
 // A plain-text label at (x, y) sized to its text, in its parent's font or the one given.
 QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y);
 QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, const QFont &f);
+// A label at (x, y) with the text, font and measured size of `modelo`: rows that show the same
+// text measure it once.
+QLabel *etiquetaComo(const QLabel *modelo, QWidget *padre, const QString &nombre, int x, int y);
 inline QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, int pixeles) {
     return etiqueta(padre, nombre, texto, x, y, fuente(pixeles));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -13,5 +14,9 @@ namespace brivanta {
 QPixmap cargarBmp(const QString &ruta);
 // "Cannot open file ..." or "Icon image is not valid".
 QPixmap cargarIcono(const QString &ruta);
+
+// A picture the program carries in its resources (":/arte/..."), decoded as BMP without asking
+// every image plugin whether it knows the format; null when it was not built.
+QImage imagenPropia(const QString &recurso);
 
 } // namespace brivanta

@@ -29,7 +29,7 @@ QLabel *imagen(QWidget *padre, const QString &nombre, QRect zona) {
 
 // Pictures the window carries; a missing one leaves its control empty.
 QPixmap propia(const char *recurso) {
-    return QPixmap(QString::fromLatin1(recurso));
+    return QPixmap::fromImage(imagenPropia(QString::fromLatin1(recurso)));
 }
 
 QFrame *panel(QWidget *padre, const char *nombre, QRect zona) {
@@ -77,19 +77,28 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
 
     const QFont letraFila = fuente("Liberation Sans", 16);
     const QString diseno = QStringLiteral("------------");
+    const QLabel *modelo = nullptr;
     for (int r = 1; r <= 10; ++r) {
         const int dy = 32 * (r - 1);
         Image[r] = imagen(Panel2, QStringLiteral("Image%1").arg(r), QRect(32, 64 + dy, 33, 33));
         const int x = r == 10 ? 72 : 73;
-        Label[r] = etiqueta(Panel2, QStringLiteral("Label%1").arg(r), diseno, x, 72 + dy, letraFila);
-        Label[r + 10] =
-            etiqueta(Panel2, QStringLiteral("Label%1").arg(r + 10), diseno, 200, 72 + dy, letraFila);
+        const QString nombre = QStringLiteral("Label%1").arg(r);
+        const QString nombrePuntos = QStringLiteral("Label%1").arg(r + 10);
+        if (!modelo) {
+            Label[r] = etiqueta(Panel2, nombre, diseno, x, 72 + dy, letraFila);
+            modelo = Label[r];
+        } else {
+            Label[r] = etiquetaComo(modelo, Panel2, nombre, x, 72 + dy);
+        }
+        Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, 200, 72 + dy);
     }
 
     Panel1 = panel(this, "Panel1", QRect(312, 52, 144, 189));
-    GroupBox1 = new QGroupBox(QStringLiteral("NIVEL:"), Panel1);
+    // Font before title, so the title is measured once, in the face it is drawn with.
+    GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setFont(fuente("Liberation Sans", 16, true));
+    GroupBox1->setTitle(QStringLiteral("NIVEL:"));
     GroupBox1->setGeometry(8, 6, 129, 177);
     const QFont letraLeyenda = fuente("Liberation Sans", 15, true);
     Image14 = imagen(GroupBox1, QStringLiteral("Image14"), QRect(15, 32, 32, 33));

@@ -1,5 +1,6 @@
 #include "resetea.h"
 
+#include "controles.h"
 #include "fichero.h"
 #include "records.h"
 
@@ -9,23 +10,6 @@
 using namespace brivanta;
 
 Treseteador *reseteador = nullptr;
-
-namespace {
-
-QFont fuente(const char *familia, int pixeles) {
-    QFont f{QString::fromLatin1(familia)};
-    f.setPixelSize(pixeles);
-    return f;
-}
-
-QPushButton *botonEn(QWidget *padre, const QString &nombre, const QString &texto, QRect zona) {
-    auto *b = new QPushButton(texto, padre);
-    b->setObjectName(nombre);
-    b->setGeometry(zona);
-    return b;
-}
-
-} // namespace
 
 Treseteador::Treseteador() : Dialogo(QStringLiteral("Resetear Tabla de Records"), QSize(454, 91), true) {
     setObjectName(QStringLiteral("reseteador"));

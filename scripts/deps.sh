@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the game, its tests and its tools need, when any is missing.
 set -euo pipefail
-paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libbenchmark-dev
           fonts-liberation fonts-comic-neue clang libclang-rt-14-dev
           xvfb xauth openbox xdotool imagemagick)
 faltan=()

@@ -1,5 +1,6 @@
 #include "unit1.h"
 
+#include "controles.h"
 #include "dialogo.h"
 #include "error.h"
 #include "imagenes.h"
@@ -67,21 +68,6 @@ QString nombreAccesible(int k, Dibujo d) {
     return QStringLiteral("Carta %1").arg(k);
 }
 
-QFont fuente(const char *familia, int pixeles, bool negrita = false) {
-    QFont f{QString::fromLatin1(familia)};
-    f.setPixelSize(pixeles);
-    f.setBold(negrita);
-    return f;
-}
-
-QLabel *etiqueta(QWidget *padre, const QString &texto, int x, int y) {
-    auto *l = new QLabel(texto, padre);
-    l->setTextFormat(Qt::PlainText);
-    l->move(x, y);
-    l->adjustSize();
-    return l;
-}
-
 } // namespace
 
 TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
@@ -90,7 +76,7 @@ TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFont(fuente("Liberation Sans", 11));
-    setWindowIcon(QIcon(QStringLiteral(":/arte/icono.bmp")));
+    setWindowIcon(QIcon(QPixmap::fromImage(imagenPropia(QStringLiteral(":/arte/icono.bmp")))));
     crearControles();
     crearMenu();
 
@@ -139,21 +125,21 @@ void TForm1::crearControles() {
     connect(Button2, &QPushButton::clicked, this, manejador([this] { Button2Click(); }));
 
     // A sibling created after the panel, so it lies above it.
-    GroupBox1 = new QGroupBox(QStringLiteral("PUNTUACIÓN"), central);
+    // Font before title: the title is measured when set, in bold, and an earlier font would
+    // load a face nothing draws with.
+    GroupBox1 = new QGroupBox(central);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setFont(fuente("Liberation Sans", 12));
+    GroupBox1->setTitle(QStringLiteral("PUNTUACIÓN"));
     GroupBox1->resize(157, 140);
 
-    Label2 = etiqueta(GroupBox1, QStringLiteral("NIVEL:"), 13, 24);
-    Label3 = etiqueta(GroupBox1, QStringLiteral("Fácil"), 63, 24);
-    Label1 = etiqueta(GroupBox1, QStringLiteral("PUNTOS:"), 13, 48);
-    score = etiqueta(GroupBox1, QStringLiteral("0"), 73, 48);
-    Label4 = etiqueta(GroupBox1, QStringLiteral("TOTAL BONUS:"), 13, 72);
-    Label5 = etiqueta(GroupBox1, QStringLiteral("0"), 111, 72);
-    Label6 = etiqueta(GroupBox1, QStringLiteral("Bonus:"), 104, 98);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    score->setObjectName(QStringLiteral("score"));
-    Label5->setObjectName(QStringLiteral("Label5"));
+    Label2 = etiqueta(GroupBox1, QStringLiteral("Label2"), QStringLiteral("NIVEL:"), 13, 24);
+    Label3 = etiqueta(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Fácil"), 63, 24);
+    Label1 = etiqueta(GroupBox1, QStringLiteral("Label1"), QStringLiteral("PUNTOS:"), 13, 48);
+    score = etiqueta(GroupBox1, QStringLiteral("score"), QStringLiteral("0"), 73, 48);
+    Label4 = etiqueta(GroupBox1, QStringLiteral("Label4"), QStringLiteral("TOTAL BONUS:"), 13, 72);
+    Label5 = etiqueta(GroupBox1, QStringLiteral("Label5"), QStringLiteral("0"), 111, 72);
+    Label6 = etiqueta(GroupBox1, QStringLiteral("Label6"), QStringLiteral("Bonus:"), 104, 98);
 
     ProgressBar1 = new QProgressBar(GroupBox1);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

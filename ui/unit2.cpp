@@ -1,6 +1,7 @@
 #include "unit2.h"
 
 #include "controles.h"
+#include "imagenes.h"
 #include <QBitmap>
 #include <QFrame>
 #include <QImage>
@@ -17,7 +18,7 @@ namespace {
 // A picture whose bottom-left colour lets the panel show through, as picture areas do; an
 // empty picture when it was not built.
 QPixmap transparente(const QString &recurso) {
-    const QImage imagen(recurso);
+    const QImage imagen = imagenPropia(recurso);
     if (imagen.isNull())
         return {};
     QPixmap p = QPixmap::fromImage(imagen);
@@ -46,9 +47,8 @@ TAboutBox::TAboutBox() : Dialogo(QStringLiteral("Acerca de ..."), QSize(320, 234
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Image1->setPixmap(transparente(QStringLiteral(":/arte/acerca.bmp")));
 
-    ProductName = etiqueta(Panel1, "ProductName", QStringLiteral("Brivanta Memory"), 42, 10);
-    ProductName->setFont(fuente(27, true));
-    ProductName->adjustSize();
+    ProductName = etiqueta(Panel1, QStringLiteral("ProductName"), QStringLiteral("Brivanta Memory"), 42, 10,
+                           fuente(27, true));
     Version = etiqueta(Panel1, "Version", QStringLiteral("Version 1.1"), 125, 37);
     Autor = etiqueta(Panel1, "Autor", QStringLiteral("© 2026 el equipo de Brivanta Memory"), 41, 124);
     Label3 = etiqueta(Panel1, "Label3", QStringLiteral("contacto@brivanta.example"), 81, 140);

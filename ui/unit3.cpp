@@ -1,6 +1,7 @@
 #include "unit3.h"
 
 #include "controles.h"
+#include "imagenes.h"
 #include "error.h"
 #include "unit1.h"
 
@@ -23,7 +24,7 @@ QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x,
     l->setObjectName(QString::fromLatin1(nombre));
     l->setGeometry(x, y, 32, 33);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    const QPixmap p(recurso);
+    const QPixmap p = QPixmap::fromImage(imagenPropia(recurso));
     if (!p.isNull())
         l->setPixmap(p);
     return l;

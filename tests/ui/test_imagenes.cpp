@@ -1,0 +1,156 @@
+// Pictures decoded by the program's own path for plain 24-bit bitmaps must come out exactly as
+// Qt's reader gives them, and every other file must get Qt's verdict.
+#include "imagenes.h"
+
+#include <QBuffer>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// What Qt's reader makes of the file's bytes: null when it refuses them.
+QImage segunQt(const QString &ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QImage img;
+    if (!img.loadFromData(f.readAll(), "BMP"))
+        return {};
+    return img.convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QImage> segunJuego(const QString &ruta) {
+    try {
+        return brivanta::cargarBmp(ruta).toImage().convertToFormat(QImage::Format_RGB32);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+void agregar32(QByteArray &b, quint32 v) {
+    for (int i = 0; i < 4; ++i)
+        b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void agregar16(QByteArray &b, quint16 v) {
+    b.append(static_cast<char>(v & 0xFF));
+    b.append(static_cast<char>(v >> 8));
+}
+
+// A 24-bit bitmap with a distinct colour in every pixel; rows padded to four bytes.
+QByteArray bitmap24(int ancho, int alto, bool deArribaAbajo) {
+    const int fila = (ancho * 3 + 3) & ~3;
+    QByteArray b("BM");
+    agregar32(b, static_cast<quint32>(54 + fila * alto));
+    agregar32(b, 0);
+    agregar32(b, 54);
+    agregar32(b, 40);
+    agregar32(b, static_cast<quint32>(ancho));
+    agregar32(b, static_cast<quint32>(deArribaAbajo ? -alto : alto));
+    agregar16(b, 1);
+    agregar16(b, 24);
+    agregar32(b, 0);
+    agregar32(b, static_cast<quint32>(fila * alto));
+    agregar32(b, 2835);
+    agregar32(b, 2835);
+    agregar32(b, 0);
+    agregar32(b, 0);
+    for (int y = 0; y < alto; ++y) {
+        for (int x = 0; x < ancho; ++x) {
+            b.append(static_cast<char>(x * 40));
+            b.append(static_cast<char>(y * 60));
+            b.append(static_cast<char>(x * 7 + y * 13));
+        }
+        b.append(QByteArray(fila - ancho * 3, '\x5a'));
+    }
+    return b;
+}
+
+} // namespace
+
+class TestImagenes : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lasImagenesDelJuegoSalenComoLasLeeQt() {
+        int vistas = 0;
+        QDirIterator it(QStringLiteral(BRIVANTA_GRAPHICS_DIR), {QStringLiteral("*.bmp")}, QDir::Files);
+        while (it.hasNext()) {
+            const QString ruta = it.next();
+            const QImage qt = segunQt(ruta);
+            QVERIFY2(!qt.isNull(), qPrintable(ruta));
+            const auto juego = segunJuego(ruta);
+            QVERIFY2(juego.has_value(), qPrintable(ruta));
+            QVERIFY2(*juego == qt, qPrintable(ruta));
+            ++vistas;
+        }
+        QVERIFY(vistas >= 48);
+        for (const char *nombre : {"acerca", "icono", "facil", "intermedio", "dificil", "resetear", "resetear_off"}) {
+            const QString recurso = QStringLiteral(":/arte/%1.bmp").arg(QLatin1String(nombre));
+            const QImage qt = segunQt(recurso);
+            QVERIFY2(!qt.isNull(), nombre);
+            QCOMPARE(brivanta::imagenPropia(recurso).convertToFormat(QImage::Format_RGB32), qt);
+        }
+    }
+
+    void cadaFicheroRecibeElVeredictoDeQt_data() {
+        QTest::addColumn<QByteArray>("datos");
+        // Qt leaves the rows it could not read as they were allocated: only its verdict counts.
+        QTest::addColumn<bool>("contenidoDefinido");
+        const QByteArray normal = bitmap24(5, 3, false);
+        QTest::newRow("odd width, bottom-up") << normal << true;
+        QTest::newRow("top-down") << bitmap24(7, 4, true) << true;
+        QTest::newRow("one pixel") << bitmap24(1, 1, false) << true;
+        QTest::newRow("pixel data cut short") << normal.left(normal.size() - 7) << false;
+        QTest::newRow("headers only") << normal.left(54) << true;
+        QByteArray lejos = normal;
+        lejos[10] = static_cast<char>(0xF0); // pixel data said to start past the end
+        QTest::newRow("pixel offset past the end") << lejos << true;
+        QByteArray cero = normal;
+        cero[18] = 0; // width 0
+        QTest::newRow("zero width") << cero << true;
+        QByteArray comprimido = normal;
+        comprimido[30] = 1; // RLE8 claimed on 24-bit data
+        QTest::newRow("compression claimed") << comprimido << true;
+
+        // A palette picture, not the plain 24-bit kind: Qt decodes it.
+        QImage paleta(6, 5, QImage::Format_Indexed8);
+        paleta.setColorTable({qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 6; ++x)
+                paleta.setPixel(x, y, static_cast<uint>((x + y) % 3));
+        QByteArray conPaleta;
+        {
+            QBuffer b(&conPaleta);
+            QVERIFY(b.open(QIODevice::WriteOnly));
+            QVERIFY(paleta.save(&b, "BMP"));
+        }
+        QVERIFY(conPaleta[28] != 24);
+        QTest::newRow("palette") << conPaleta << true;
+    }
+
+    void cadaFicheroRecibeElVeredictoDeQt() {
+        QFETCH(QByteArray, datos);
+        QFETCH(bool, contenidoDefinido);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ruta = dir.filePath(QStringLiteral("prueba.bmp"));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(datos), datos.size());
+        f.close();
+
+        const QImage qt = segunQt(ruta);
+        const auto juego = segunJuego(ruta);
+        QCOMPARE(juego.has_value(), !qt.isNull());
+        if (juego && contenidoDefinido)
+            QCOMPARE(*juego, qt);
+    }
+};
+
+QTEST_MAIN(TestImagenes)
+#include "test_imagenes.moc"
