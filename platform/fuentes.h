@@ -1,8 +1,8 @@
 // The font configuration the game starts with. The windows draw with two families at fixed
 // pixel sizes; reading the system's whole configuration (every rule file, parsed again at each
 // start) and running every lookup through its rules cost more than the rest of start-up put
-// together. So the program configures fontconfig with just the folders of its own font files and
-// the rendering a stock system gives them (antialiased, slight hinting, default LCD filter).
+// together. So the program configures fontconfig with just its own font files and the rendering
+// a stock system gives them (antialiased, slight hinting, default LCD filter).
 // No Qt here: it runs before the application object exists.
 #pragma once
 
@@ -13,8 +13,8 @@
 
 namespace brivanta {
 
-// A configuration holding the folders of `ficheros`, with `cache` (the system's font cache
-// folder) and the user's own cache folder for their scans. Null when one of the files is
+// A configuration holding just `ficheros`, their folders read through `cache` (the system's font
+// cache folder) or the user's own cache folder. Null when one of the files is
 // missing or is not a font fontconfig reads: the caller then keeps the system's configuration.
 // The caller owns the result (FcConfigDestroy).
 FcConfig *configuracionFuentes(const std::vector<std::string> &ficheros, const std::string &cache);
