@@ -26,18 +26,14 @@ QByteArray leerFichero(const QString &ruta) {
 }
 
 // Only the named format is tried: Qt would otherwise load every image plugin to ask it first.
-QImage leer(QIODevice *origen, const char *formato) {
-    QImageReader lector(origen, formato);
-    lector.setAutoDetectImageFormat(false);
-    return lector.read();
-}
-
 QImage leer(const QByteArray &datos, const char *formato) {
     QBuffer origen;
     origen.setData(datos);
     if (!origen.open(QIODevice::ReadOnly))
         return {};
-    return leer(&origen, formato);
+    QImageReader lector(&origen, formato);
+    lector.setAutoDetectImageFormat(false);
+    return lector.read();
 }
 
 quint32 u32(const QByteArray &d, qsizetype i) {
