@@ -3,7 +3,7 @@
 #include "error.h"
 #include "estilo.h"
 #include "fuentes.h"
-#include "unit1.h"
+#include "ventana_principal.h"
 #include "ventanas.h"
 
 #include <QApplication>

@@ -1,15 +1,15 @@
 #include "ventanas.h"
 
-#include "fin.h"
-#include "new.h"
-#include "new_record.h"
-#include "play.h"
-#include "records.h"
-#include "resetea.h"
-#include "salir.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "resumen_partida.h"
+#include "pregunta_nueva_partida.h"
+#include "aviso_record.h"
+#include "dialogo_nombre.h"
+#include "tabla_records.h"
+#include "pregunta_resetear.h"
+#include "pregunta_salir.h"
+#include "ventana_principal.h"
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 
 namespace brivanta {
 

@@ -32,16 +32,6 @@ class VistaNula : public VistaJuego {
     std::int64_t llamadas = 0;
 };
 
-Hora horaDe(std::int64_t ms) {
-    ms %= 24LL * 60 * 60 * 1000;
-    Hora h;
-    h.hora = static_cast<int>(ms / 3600000);
-    h.minuto = static_cast<int>(ms / 60000 % 60);
-    h.segundo = static_cast<int>(ms / 1000 % 60);
-    h.milisegundo = static_cast<int>(ms % 1000);
-    return h;
-}
-
 // A clock one millisecond later at every reading: the deal's own cost, never its wait.
 struct RelojGuion {
     std::shared_ptr<std::int64_t> lecturas = std::make_shared<std::int64_t>(0);
@@ -63,7 +53,8 @@ struct RelojContado {
 };
 
 void ponerNivel(Juego &j, int cartas) {
-    j.nivel(cartas == 20, cartas == 30, cartas == 42);
+    j.nivel(cartas == cartasDeNivel(Nivel::Facil), cartas == cartasDeNivel(Nivel::Intermedio),
+            cartas == cartasDeNivel(Nivel::Dificil));
 }
 
 Juego partida(VistaNula &vista, int cartas, Reloj reloj) {

@@ -7,13 +7,7 @@ namespace brivanta {
 Hora horaDelSistema() {
     using namespace std::chrono;
     const auto ahora = system_clock::now().time_since_epoch();
-    const auto ms = duration_cast<milliseconds>(ahora).count() % (24LL * 60 * 60 * 1000);
-    Hora h;
-    h.hora = static_cast<int>(ms / 3600000);
-    h.minuto = static_cast<int>(ms / 60000 % 60);
-    h.segundo = static_cast<int>(ms / 1000 % 60);
-    h.milisegundo = static_cast<int>(ms % 1000);
-    return h;
+    return horaDe(duration_cast<milliseconds>(ahora).count());
 }
 
 Juego::Juego(VistaJuego &vista, Reloj reloj) : vista_(vista), reloj_(std::move(reloj)) {}
@@ -50,18 +44,28 @@ void Juego::nuevo() {
         cartas_[static_cast<std::size_t>(k)].resuelta = false;
     }
     usadas_.fill(false);
-    if (facil && !intermedio && !dificil) {
-        num_cartas_ = 20;
-        nuevonivel(20);
+    // Only a single flag deals; any other combination leaves the board without a game.
+    const int banderas = int{facil} + int{intermedio} + int{dificil};
+    if (banderas != 1)
+        return;
+    num_cartas_ = cartasDeNivel(facil ? Nivel::Facil : intermedio ? Nivel::Intermedio : Nivel::Dificil);
+    nuevonivel(num_cartas_);
+}
+
+int Juego::confirmarNivel() {
+    if (facil) {
+        nivel(Nivel::Facil);
+        return cartasDeNivel(Nivel::Facil);
     }
-    if (!facil && intermedio && !dificil) {
-        num_cartas_ = 30;
-        nuevonivel(30);
+    if (intermedio) {
+        nivel(Nivel::Intermedio);
+        return cartasDeNivel(Nivel::Intermedio);
     }
-    if (!facil && !intermedio && dificil) {
-        num_cartas_ = 42;
-        nuevonivel(42);
+    if (dificil) {
+        nivel(Nivel::Dificil);
+        return cartasDeNivel(Nivel::Dificil);
     }
+    return 0;
 }
 
 void Juego::nuevonivel(int n) {

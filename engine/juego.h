@@ -12,6 +12,20 @@ namespace brivanta {
 constexpr int kMaxCartas = 42;
 constexpr int kNumFiguras = 45;
 
+// The three levels and the cards each deals.
+enum class Nivel : std::uint8_t { Facil, Intermedio, Dificil };
+constexpr int cartasDeNivel(Nivel n) {
+    switch (n) {
+    case Nivel::Facil:
+        return 20;
+    case Nivel::Intermedio:
+        return 30;
+    case Nivel::Dificil:
+        return 42;
+    }
+    return 0;
+}
+
 // What a card button shows.
 struct Dibujo {
     enum class Tipo : std::uint8_t { Vacio, Reverso, Cara, Acierto, Fallo };
@@ -28,6 +42,19 @@ struct Hora {
     int milisegundo = 0;
 };
 using Reloj = std::function<Hora()>;
+
+constexpr std::int64_t kMsDia = 24LL * 60 * 60 * 1000;
+
+// A millisecond count written as a time of day (whole days dropped).
+constexpr Hora horaDe(std::int64_t ms) {
+    ms %= kMsDia;
+    Hora h;
+    h.hora = static_cast<int>(ms / 3600000);
+    h.minuto = static_cast<int>(ms / 60000 % 60);
+    h.segundo = static_cast<int>(ms / 1000 % 60);
+    h.milisegundo = static_cast<int>(ms % 1000);
+    return h;
+}
 
 // The real clock: time of day in UTC to the millisecond.
 Hora horaDelSistema();
@@ -97,6 +124,11 @@ public:
         intermedio = i;
         dificil = d;
     }
+    void nivel(Nivel n) { nivel(n == Nivel::Facil, n == Nivel::Intermedio, n == Nivel::Dificil); }
+    // Confirms the level: the first flag set, in the order Fácil, Intermedio, Difícil, wins and
+    // the others are cleared. Returns how many card slots the board shows, or 0 when no flag is
+    // set (the board is then left as it is).
+    int confirmarNivel();
 
     void ponerPuntos(std::uint32_t puntos, std::uint32_t bonus) {
         puntos_ = puntos;

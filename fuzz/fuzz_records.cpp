@@ -2,6 +2,8 @@
 // end-of-game insertion and rewrite. Input: two bytes of total (little-endian), one byte choosing
 // the level tag and the player's name, then the bytes of "datos.dat".
 #include "disco_memoria.h"
+#include "clasificacion.h"
+#include "cp1252.h"
 #include "fichero.h"
 #include "filas.h"
 #include "registro.h"

@@ -1,6 +1,8 @@
 #include "controles.h"
 
+#include <QFrame>
 #include <QLabel>
+#include <QPalette>
 #include <QPushButton>
 
 namespace brivanta {
@@ -57,6 +59,47 @@ QPushButton *botonEn(QWidget *padre, const QString &nombre, const QString &texto
     b->setObjectName(nombre);
     b->setGeometry(zona);
     return b;
+}
+
+QPushButton *botonOK(QWidget *padre, const QString &nombre, const QRect &zona) {
+    QPushButton *b = botonEn(padre, nombre, QStringLiteral("OK"), zona);
+    b->setDefault(true);
+    return b;
+}
+
+namespace {
+
+QFrame *marco(QWidget *padre, const QString &nombre, const QRect &zona, int estilo) {
+    auto *f = new QFrame(padre);
+    f->setObjectName(nombre);
+    f->setFrameStyle(estilo);
+    f->setLineWidth(1);
+    f->setGeometry(zona);
+    return f;
+}
+
+} // namespace
+
+QFrame *panel(QWidget *padre, const QString &nombre, const QRect &zona) {
+    return marco(padre, nombre, zona, QFrame::Panel | QFrame::Raised);
+}
+
+QFrame *bisel(QWidget *padre, const QString &nombre, const QRect &zona) {
+    return marco(padre, nombre, zona, QFrame::Box | QFrame::Sunken);
+}
+
+QLabel *imagen(QWidget *padre, const QString &nombre, const QRect &zona) {
+    auto *l = new QLabel(padre);
+    l->setObjectName(nombre);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(zona);
+    return l;
+}
+
+void enRojo(QLabel *l) {
+    QPalette rojo = l->palette();
+    rojo.setColor(QPalette::WindowText, Qt::red);
+    l->setPalette(rojo);
 }
 
 QLabel *panelPregunta(QWidget *padre, const QString &texto, const QRect &zona) {

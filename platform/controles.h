@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QString>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QRect;
@@ -26,6 +27,16 @@ inline QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &te
 }
 // A push button at a fixed place.
 QPushButton *botonEn(QWidget *padre, const QString &nombre, const QString &texto, const QRect &zona);
+// The dialog's confirming button: "OK", the default for Return.
+QPushButton *botonOK(QWidget *padre, const QString &nombre, const QRect &zona);
+// A raised panel with a one-pixel edge, the ground of most dialogs.
+QFrame *panel(QWidget *padre, const QString &nombre, const QRect &zona);
+// A sunken box drawn inside a panel.
+QFrame *bisel(QWidget *padre, const QString &nombre, const QRect &zona);
+// A picture area: what it shows sits at its top-left corner, as the classic image control did.
+QLabel *imagen(QWidget *padre, const QString &nombre, const QRect &zona);
+// Red text, for the figures a dialog wants noticed.
+void enRojo(QLabel *l);
 // The raised panel that states a dialog's question, centred in 15 px.
 QLabel *panelPregunta(QWidget *padre, const QString &texto, const QRect &zona);
 // Labels size themselves to their text.

@@ -66,18 +66,4 @@ private:
     SistemaFicheros sf_;
 };
 
-// The end-of-game insertion over a file's entries, without the dialogs: the caller supplies the
-// name when asked (the notice and the name dialog run inside that call).
-struct ResultadoInsercion {
-    bool insertado = false;
-    int puesto = 0;
-    std::array<TRegistro, kNumRegistros> tabla{};
-};
-ResultadoInsercion insertar(FicheroRecords &fichero, std::uint16_t total, char nivel,
-                            const std::function<std::string(int puesto)> &pedirNombre);
-
-// Code page 1252 both ways; characters it cannot hold become '?'.
-std::string aCp1252(const std::u32string &texto);
-std::u32string desdeCp1252(const std::string &bytes);
-
 } // namespace brivanta

@@ -1,6 +1,6 @@
 #include "filas.h"
 
-#include "fichero.h"
+#include "cp1252.h"
 
 namespace brivanta {
 

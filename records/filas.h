@@ -12,7 +12,8 @@ namespace brivanta {
 std::u32string textoNombreFila(int r, const TRegistro &e);
 // Score: "65535 Ptos.". Number cut to 5 digits, the whole at most 11.
 std::u32string textoPuntosFila(const TRegistro &e);
-// The row of a freshly reset table: "3.- -------". Rank cut to 2 digits, the whole at most 12.
+// The row of a freshly reset table: "3.- -------", seven hyphens, one more than the placeholder
+// name the file holds. Rank cut to 2 digits, the whole at most 12.
 std::u32string textoNombreMarcador(int i);
 
 } // namespace brivanta

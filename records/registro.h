@@ -1,4 +1,4 @@
-// One 16-byte entry of "datos.dat" and the ranking rule of the end of a game.
+// One 16-byte entry of "datos.dat", byte for byte, and the level tag a finished deal stores.
 // Entries are kept as their fields, every byte included, so an entry read and written back
 // is identical to the byte.
 #pragma once

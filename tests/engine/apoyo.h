@@ -27,19 +27,6 @@ inline void PrintTo(const Dibujo &d, std::ostream *os) {
 
 namespace brivanta::prueba {
 
-constexpr std::int64_t kMsDia = 24LL * 60 * 60 * 1000;
-
-// Millisecond of the day written as a time of day.
-inline Hora horaDe(std::int64_t ms) {
-    ms %= kMsDia;
-    Hora h;
-    h.hora = static_cast<int>(ms / 3600000);
-    h.minuto = static_cast<int>(ms / 60000 % 60);
-    h.segundo = static_cast<int>(ms / 1000 % 60);
-    h.milisegundo = static_cast<int>(ms % 1000);
-    return h;
-}
-
 // Read number i (counted from 0) of the clock gives this millisecond of the day.
 using Guion = std::function<std::int64_t(int)>;
 
@@ -146,7 +133,10 @@ public:
     RelojGuion reloj;
     Juego juego;
 
-    void nivelPara(int n) { juego.nivel(n == 20, n == 30, n == 42); }
+    void nivelPara(int n) {
+        juego.nivel(n == cartasDeNivel(Nivel::Facil), n == cartasDeNivel(Nivel::Intermedio),
+                    n == cartasDeNivel(Nivel::Dificil));
+    }
     void repartir(int n) {
         nivelPara(n);
         juego.nuevo();

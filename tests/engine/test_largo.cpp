@@ -182,7 +182,10 @@ private:
         return (juego_.facil ? 1 : 0) | (juego_.intermedio ? 2 : 0) | (juego_.dificil ? 4 : 0);
     }
 
-    void ponerNivel(int n) { juego_.nivel(n == 20, n == 30, n == 42); }
+    void ponerNivel(int n) {
+        juego_.nivel(n == cartasDeNivel(Nivel::Facil), n == cartasDeNivel(Nivel::Intermedio),
+                     n == cartasDeNivel(Nivel::Dificil));
+    }
 
     void cambiarNivel() {
         const int r = hasta(20);

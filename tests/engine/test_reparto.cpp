@@ -321,6 +321,52 @@ INSTANTIATE_TEST_SUITE_P(Reparto, RepartoPorBanderas,
                                            Banderas{"Todas", true, true, true, 0}),
                          [](const auto &info) { return std::string(info.param.nombre); });
 
+// Confirming the level: the first flag set in the order Fácil, Intermedio, Difícil wins, the others
+// are cleared, and the board shows that level's cards; with no flag nothing changes.
+struct Confirmacion {
+    const char *nombre;
+    bool facil, intermedio, dificil;
+    int cartas;
+    bool quedaFacil, quedaIntermedio, quedaDificil;
+    friend void PrintTo(const Confirmacion &c, std::ostream *os) { *os << c.nombre; }
+};
+
+class ConfirmarNivel : public ::testing::TestWithParam<Confirmacion> {};
+
+TEST_P(ConfirmarNivel, GanaLaPrimeraBanderaYBorraLasDemas) {
+    const Confirmacion &c = GetParam();
+    Mesa mesa;
+    mesa.juego.nivel(c.facil, c.intermedio, c.dificil);
+
+    EXPECT_EQ(mesa.juego.confirmarNivel(), c.cartas);
+    EXPECT_EQ(mesa.juego.facil, c.quedaFacil);
+    EXPECT_EQ(mesa.juego.intermedio, c.quedaIntermedio);
+    EXPECT_EQ(mesa.juego.dificil, c.quedaDificil);
+    // The confirmed level is one nuevo deals in full.
+    mesa.juego.inibotones();
+    mesa.juego.imagenesListas();
+    mesa.juego.nuevo();
+    EXPECT_EQ(mesa.juego.num_cartas(), c.cartas);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nivel, ConfirmarNivel,
+    ::testing::Values(Confirmacion{"Facil", true, false, false, 20, true, false, false},
+                      Confirmacion{"Intermedio", false, true, false, 30, false, true, false},
+                      Confirmacion{"Dificil", false, false, true, 42, false, false, true},
+                      Confirmacion{"Ninguna", false, false, false, 0, false, false, false},
+                      Confirmacion{"FacilIntermedio", true, true, false, 20, true, false, false},
+                      Confirmacion{"FacilDificil", true, false, true, 20, true, false, false},
+                      Confirmacion{"IntermedioDificil", false, true, true, 30, false, true, false},
+                      Confirmacion{"Todas", true, true, true, 20, true, false, false}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
+TEST(Nivel, CartasDeCadaNivel) {
+    EXPECT_EQ(cartasDeNivel(Nivel::Facil), 20);
+    EXPECT_EQ(cartasDeNivel(Nivel::Intermedio), 30);
+    EXPECT_EQ(cartasDeNivel(Nivel::Dificil), 42);
+}
+
 TEST(Reparto, SlotsBeyondASmallerLevelKeepTheirStateButAreNoLongerSolved) {
     Mesa mesa;
     mesa.empezar(42);

@@ -1,6 +1,7 @@
 // The end-of-game insertion: where a score lands, what moves down, and what is carried over.
 #include "apoyo.h"
 
+#include "clasificacion.h"
 #include "fichero.h"
 
 #include <gtest/gtest.h>

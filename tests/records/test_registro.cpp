@@ -1,6 +1,7 @@
 // One entry to and from its 16 bytes, level tags, and code page 1252.
 #include "apoyo.h"
 
+#include "cp1252.h"
 #include "fichero.h"
 #include "registro.h"
 

@@ -1,7 +1,7 @@
 #include "entorno.h"
 
-#include "unit1.h"
-#include "unit3.h"
+#include "ventana_principal.h"
+#include "dialogo_nivel.h"
 #include "ventanas.h"
 
 #include <QAbstractButton>
@@ -21,13 +21,7 @@ namespace prueba {
 brivanta::Reloj relojGuionado(int inicioMs) {
     auto ms = std::make_shared<long long>(inicioMs);
     return [ms] {
-        const long long t = (*ms)++ % (24LL * 3600 * 1000);
-        brivanta::Hora h;
-        h.hora = static_cast<int>(t / 3600000);
-        h.minuto = static_cast<int>(t / 60000 % 60);
-        h.segundo = static_cast<int>(t / 1000 % 60);
-        h.milisegundo = static_cast<int>(t % 1000);
-        return h;
+        return brivanta::horaDe((*ms)++);
     };
 }
 

@@ -2,16 +2,16 @@
 // goes (never a face-down card's picture), the names of every dialog's controls, and the score box.
 #include "entorno.h"
 
-#include "fin.h"
-#include "new.h"
-#include "new_record.h"
-#include "play.h"
-#include "records.h"
-#include "resetea.h"
-#include "salir.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "resumen_partida.h"
+#include "pregunta_nueva_partida.h"
+#include "aviso_record.h"
+#include "dialogo_nombre.h"
+#include "tabla_records.h"
+#include "pregunta_resetear.h"
+#include "pregunta_salir.h"
+#include "ventana_principal.h"
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

@@ -3,12 +3,12 @@
 #include "entorno.h"
 
 #include "ayuda.h"
-#include "new.h"
-#include "records.h"
-#include "salir.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "pregunta_nueva_partida.h"
+#include "tabla_records.h"
+#include "pregunta_salir.h"
+#include "ventana_principal.h"
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,17 +3,17 @@
 #include "entorno.h"
 
 #include "error.h"
-#include "fin.h"
-#include "new.h"
-#include "new_record.h"
-#include "play.h"
-#include "records.h"
+#include "resumen_partida.h"
+#include "pregunta_nueva_partida.h"
+#include "aviso_record.h"
+#include "dialogo_nombre.h"
+#include "tabla_records.h"
 #include "rejilla.h"
-#include "resetea.h"
-#include "salir.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "pregunta_resetear.h"
+#include "pregunta_salir.h"
+#include "ventana_principal.h"
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -306,4 +306,4 @@ private slots:
 };
 
 QTEST_MAIN(TestForm1)
-#include "test_form1.moc"
+#include "test_ventana_principal.moc"

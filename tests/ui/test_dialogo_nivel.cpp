@@ -2,11 +2,11 @@
 // always deals, every showing selects the current level, and OK is the only way out.
 #include "entorno.h"
 
-#include "new.h"
-#include "records.h"
-#include "unit1.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "pregunta_nueva_partida.h"
+#include "tabla_records.h"
+#include "ventana_principal.h"
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -346,4 +346,4 @@ private slots:
 };
 
 QTEST_MAIN(TestNiveles)
-#include "test_niveles.moc"
+#include "test_dialogo_nivel.moc"

@@ -1,8 +1,9 @@
-#include "play.h"
+#include "dialogo_nombre.h"
 
 #include "controles.h"
+#include "cp1252.h"
 #include "fichero.h"
-#include "unit1.h"
+#include "ventana_principal.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -23,11 +24,7 @@ Tplayer::Tplayer() : Dialogo(QStringLiteral("Nombre del Campeón"), QSize(266, 1
     setObjectName(QStringLiteral("player"));
     setFont(fuente(11));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(8, 15, 249, 50);
+    Panel1 = panel(this, QStringLiteral("Panel1"), {8, 15, 249, 50});
 
     Label1 = new QLabel(QStringLiteral("Nombre: "), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -45,10 +42,7 @@ Tplayer::Tplayer() : Dialogo(QStringLiteral("Nombre del Campeón"), QSize(266, 1
     Label1->setBuddy(Edit1);
     Edit1->setGeometry(98, 10, 135, 24);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(94, 74, 76, 25);
-    OKBtn->setDefault(true);
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {94, 74, 76, 25});
     boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
 }
 

@@ -1,4 +1,4 @@
-#include "unit1.h"
+#include "ventana_principal.h"
 
 #include "controles.h"
 #include "dialogo.h"
@@ -7,12 +7,12 @@
 #include "rejilla.h"
 
 #include "ayuda.h"
-#include "fin.h"
-#include "new.h"
-#include "records.h"
-#include "salir.h"
-#include "unit2.h"
-#include "unit3.h"
+#include "resumen_partida.h"
+#include "pregunta_nueva_partida.h"
+#include "tabla_records.h"
+#include "pregunta_salir.h"
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -258,6 +258,16 @@ void TForm1::FormActivate() {
     juego_.ponerPuntos(0, 0);
     nuevo();
     OKBottomDlg->mostrarModal();
+}
+
+void TForm1::mostrarNivel(const QString &nombre) { ponerTexto(Label3, nombre); }
+
+void TForm1::mostrarCartas(int n) {
+    if (n == 0)
+        return;
+    // The easiest level's cards are always on the board; only the slots beyond them come and go.
+    for (int k = cartasDeNivel(Nivel::Facil) + 1; k <= kMaxCartas; ++k)
+        SpeedButton[static_cast<std::size_t>(k)]->setVisible(k <= n);
 }
 
 void TForm1::inibotones() {

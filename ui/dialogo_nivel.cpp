@@ -1,9 +1,9 @@
-#include "unit3.h"
+#include "dialogo_nivel.h"
 
 #include "controles.h"
 #include "imagenes.h"
 #include "error.h"
-#include "unit1.h"
+#include "ventana_principal.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -20,10 +20,7 @@ namespace {
 
 // A level icon carried by the program; an icon that was not built leaves its place empty.
 QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x, int y) {
-    auto *l = new QLabel(padre);
-    l->setObjectName(QString::fromLatin1(nombre));
-    l->setGeometry(x, y, 32, 33);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel *l = imagen(padre, QString::fromLatin1(nombre), {x, y, 32, 33});
     const QPixmap p = QPixmap::fromImage(imagenPropia(recurso));
     if (!p.isNull())
         l->setPixmap(p);
@@ -45,15 +42,9 @@ TOKBottomDlg::TOKBottomDlg() : Dialogo(QStringLiteral("Nivel de Dificultad"), QS
     setFont(fuente(11));
 
     // Created first, so it is first in the tab order and holds the focus: Return confirms.
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(77, 172, 84, 25);
-    OKBtn->setDefault(true);
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {77, 172, 84, 25});
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setGeometry(8, 8, 209, 153);
+    Panel1 = panel(this, QStringLiteral("Panel1"), {8, 8, 209, 153});
 
     Image14 = icono(Panel1, "Image14", QStringLiteral(":/arte/facil.bmp"), 31, 16);
     Image12 = icono(Panel1, "Image12", QStringLiteral(":/arte/intermedio.bmp"), 31, 56);
@@ -98,50 +89,25 @@ void TOKBottomDlg::FormActivate() {
     }
 }
 
-void TOKBottomDlg::elegir(bool f, bool i, bool d, const QRadioButton *radio) {
-    Juego &j = Form1->juego();
-    j.facil = f;
-    j.intermedio = i;
-    j.dificil = d;
-    Form1->Label3->setText(radio->text());
-    Form1->Label3->adjustSize();
+void TOKBottomDlg::elegir(Nivel nivel, const QRadioButton *radio) {
+    Form1->juego().nivel(nivel);
+    Form1->mostrarNivel(radio->text());
 }
 
 void TOKBottomDlg::RadioButton1Click() {
-    elegir(true, false, false, RadioButton1);
+    elegir(Nivel::Facil, RadioButton1);
 }
 
 void TOKBottomDlg::RadioButton2Click() {
-    elegir(false, true, false, RadioButton2);
+    elegir(Nivel::Intermedio, RadioButton2);
 }
 
 void TOKBottomDlg::RadioButton3Click() {
-    elegir(false, false, true, RadioButton3);
+    elegir(Nivel::Dificil, RadioButton3);
 }
 
 void TOKBottomDlg::OKBtnClick() {
     // The OK button has already set the result: the dialog goes once this returns.
-    Juego &j = Form1->juego();
-    auto carta = [](int k) { return Form1->SpeedButton[static_cast<std::size_t>(k)]; };
-    if (j.facil) {
-        for (int k = 21; k <= 42; ++k)
-            carta(k)->hide();
-        j.intermedio = false;
-        j.dificil = false;
-    }
-    if (j.intermedio) {
-        for (int k = 21; k <= 30; ++k)
-            carta(k)->show();
-        for (int k = 31; k <= 42; ++k)
-            carta(k)->hide();
-        j.facil = false;
-        j.dificil = false;
-    }
-    if (j.dificil) {
-        for (int k = 21; k <= 42; ++k)
-            carta(k)->show();
-        j.intermedio = false;
-        j.facil = false;
-    }
+    Form1->mostrarCartas(Form1->juego().confirmarNivel());
     Form1->nuevo();
 }

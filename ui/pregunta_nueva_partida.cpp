@@ -1,8 +1,8 @@
-#include "new.h"
+#include "pregunta_nueva_partida.h"
 
 #include "controles.h"
 
-#include "unit1.h"
+#include "ventana_principal.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,9 +1,10 @@
-#include "records.h"
+#include "tabla_records.h"
 
 #include "controles.h"
 #include "fichero.h"
+#include "filas.h"
 #include "imagenes.h"
-#include "resetea.h"
+#include "pregunta_resetear.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -19,26 +20,9 @@ std::array<TFila, 11> filas;
 
 namespace {
 
-QLabel *imagen(QWidget *padre, const QString &nombre, QRect zona) {
-    auto *l = new QLabel(padre);
-    l->setObjectName(nombre);
-    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    l->setGeometry(zona);
-    return l;
-}
-
 // Pictures the window carries; a missing one leaves its control empty.
 QPixmap propia(const char *recurso) {
     return QPixmap::fromImage(imagenPropia(QString::fromLatin1(recurso)));
-}
-
-QFrame *panel(QWidget *padre, const char *nombre, QRect zona) {
-    auto *p = new QFrame(padre);
-    p->setObjectName(QString::fromLatin1(nombre));
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setLineWidth(1);
-    p->setGeometry(zona);
-    return p;
 }
 
 } // namespace
@@ -48,10 +32,7 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
     setFont(fuente("Liberation Sans", 11));
 
     // Created in tab order: OK takes the focus at the first showing.
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(349, 385, 75, 25);
-    OKBtn->setDefault(true);
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {349, 385, 75, 25});
     boton(OKBtn, Confirmar);
 
     BitBtn1 = new QPushButton(QStringLiteral("Resetear"), this);
@@ -67,11 +48,8 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
     // No result: the window stays open behind the confirmation and after it.
     boton(BitBtn1, Ninguno, [this] { BitBtn1Click(); });
 
-    Panel2 = panel(this, "Panel2", QRect(7, 7, 299, 410));
-    Bevel1 = new QFrame(Panel2);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 7, 281, 394);
+    Panel2 = panel(this, QStringLiteral("Panel2"), {7, 7, 299, 410});
+    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {8, 7, 281, 394});
     Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 24, 16,
                        fuente("Comic Neue", 25));
 
@@ -93,7 +71,7 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
         Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, 200, 72 + dy);
     }
 
-    Panel1 = panel(this, "Panel1", QRect(312, 52, 144, 189));
+    Panel1 = panel(this, QStringLiteral("Panel1"), {312, 52, 144, 189});
     // Font before title, so the title is measured once, in the face it is drawn with.
     GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -132,12 +110,10 @@ void TGanadores::carga() {
 
     fichero.leer([&](int r, const TRegistro &e) {
         const TFila &fila = filas[static_cast<std::size_t>(r)];
-        const QString nombre = QString::fromStdU32String(desdeCp1252(e.nombreCp1252()));
         if (fila.nombre)
-            ponerTexto(fila.nombre,
-                       ((QString::number(r).left(2) + QStringLiteral(".- ")).left(5) + nombre).left(15));
+            ponerTexto(fila.nombre, QString::fromStdU32String(textoNombreFila(r, e)));
         if (fila.puntos)
-            ponerTexto(fila.puntos, (QString::number(e.puntos).left(5) + QStringLiteral(" Ptos.")).left(11));
+            ponerTexto(fila.puntos, QString::fromStdU32String(textoPuntosFila(e)));
         // Other tags, the placeholder's among them, leave the row's icon as it was.
         const QPixmap *icono = e.nivelEs('d') ? &d : e.nivelEs('m') ? &m : e.nivelEs('f') ? &f : nullptr;
         if (icono && fila.imagen) {

@@ -1,4 +1,4 @@
-#include "unit2.h"
+#include "acerca_de.h"
 
 #include "controles.h"
 #include "imagenes.h"
@@ -33,18 +33,10 @@ TAboutBox::TAboutBox() : Dialogo(QStringLiteral("Acerca de ..."), QSize(320, 234
     setFont(fuente(11));
 
     // A box frame drawn sunken is a lowered outer edge around a raised inner one.
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Panel1->setLineWidth(1);
-    Panel1->setMidLineWidth(0);
-    Panel1->setGeometry(12, 11, 296, 174);
+    Panel1 = bisel(this, QStringLiteral("Panel1"), {12, 11, 296, 174});
 
     // The picture first, so the text lines lie above its area.
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(120, 64, 89, 73);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1 = imagen(Panel1, QStringLiteral("Image1"), {120, 64, 89, 73});
     Image1->setPixmap(transparente(QStringLiteral(":/arte/acerca.bmp")));
 
     ProductName = etiqueta(Panel1, QStringLiteral("ProductName"), QStringLiteral("Brivanta Memory"), 42, 10,
@@ -53,9 +45,6 @@ TAboutBox::TAboutBox() : Dialogo(QStringLiteral("Acerca de ..."), QSize(320, 234
     Autor = etiqueta(Panel1, "Autor", QStringLiteral("© 2026 el equipo de Brivanta Memory"), 41, 124);
     Label3 = etiqueta(Panel1, "Label3", QStringLiteral("contacto@brivanta.example"), 81, 140);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(110, 198, 99, 27);
-    OKButton->setDefault(true);
+    OKButton = botonOK(this, QStringLiteral("OKButton"), {110, 198, 99, 27});
     boton(OKButton, Confirmar);
 }

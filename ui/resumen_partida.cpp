@@ -1,13 +1,14 @@
-#include "fin.h"
+#include "resumen_partida.h"
 
 #include "controles.h"
+#include "clasificacion.h"
 #include "fichero.h"
-#include "new.h"
-#include "new_record.h"
-#include "records.h"
+#include "pregunta_nueva_partida.h"
+#include "aviso_record.h"
+#include "tabla_records.h"
 #include "registro.h"
-#include "resetea.h"
-#include "unit1.h"
+#include "pregunta_resetear.h"
+#include "ventana_principal.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,16 +22,8 @@ Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 23
     setObjectName(QStringLiteral("fingame"));
     setFont(fuente(11));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(13, 7, 321, 189);
-
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setObjectName(QStringLiteral("Bevel1"));
-    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Bevel1->setGeometry(8, 8, 305, 175);
+    Panel1 = panel(this, QStringLiteral("Panel1"), {13, 7, 321, 189});
+    Bevel1 = bisel(Panel1, QStringLiteral("Bevel1"), {8, 8, 305, 175});
 
     // The title keeps its designed box; every other label fits its text.
     Label1 = etiqueta(Panel1, QStringLiteral("Label1"), QStringLiteral("JUEGO FINALIZADO"), 36, 24, 25);
@@ -43,14 +36,9 @@ Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 23
     Label8 = etiqueta(Panel1, QStringLiteral("Label8"), QString(), 143, 115, 19);
     Label7 = etiqueta(Panel1, QStringLiteral("Label7"), QStringLiteral("TOTAL:"), 60, 147, 25);
     Label9 = etiqueta(Panel1, QStringLiteral("Label9"), QString(), 154, 147, 25);
-    QPalette rojo = Label9->palette();
-    rojo.setColor(QPalette::WindowText, Qt::red);
-    Label9->setPalette(rojo);
+    enRojo(Label9);
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(136, 204, 75, 25);
-    OKBtn->setDefault(true);
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {136, 204, 75, 25});
     boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
 }
 

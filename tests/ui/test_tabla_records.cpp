@@ -3,9 +3,9 @@
 #include "entorno.h"
 
 #include "imagenes.h"
-#include "records.h"
-#include "resetea.h"
-#include "unit1.h"
+#include "tabla_records.h"
+#include "pregunta_resetear.h"
+#include "ventana_principal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -439,4 +439,4 @@ void TestRecords::enterCierraEscNo() {
 }
 
 QTEST_MAIN(TestRecords)
-#include "test_records.moc"
+#include "test_tabla_records.moc"

@@ -1,8 +1,8 @@
-#include "new_record.h"
+#include "aviso_record.h"
 
 #include "controles.h"
-#include "fin.h"
-#include "play.h"
+#include "resumen_partida.h"
+#include "dialogo_nombre.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -16,17 +16,11 @@ TNuevo_record::TNuevo_record() : Dialogo(QStringLiteral("Nuevo Record"), QSize(3
     setObjectName(QStringLiteral("Nuevo_record"));
     setFont(fuente("Liberation Sans", 11));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(1);
-    Panel1->setGeometry(7, 7, 312, 124);
+    Panel1 = panel(this, QStringLiteral("Panel1"), {7, 7, 312, 124});
 
     Label1 = etiqueta(Panel1, QStringLiteral("Label1"), QStringLiteral("¡¡¡ NUEVO RECORD !!!"), 25, 10,
                       fuente("Comic Neue", 27));
-    QPalette rojo = Label1->palette();
-    rojo.setColor(QPalette::WindowText, Qt::red);
-    Label1->setPalette(rojo);
+    enRojo(Label1);
     Label4 = etiqueta(Panel1, QStringLiteral("Label4"), QStringLiteral("PUESTO:"), 87, 60,
                       fuente("Liberation Sans", 16));
     Label2 = etiqueta(Panel1, QStringLiteral("Label2"), QStringLiteral("10"), 172, 53,
@@ -34,10 +28,7 @@ TNuevo_record::TNuevo_record() : Dialogo(QStringLiteral("Nuevo Record"), QSize(3
     Label3 = etiqueta(Panel1, QStringLiteral("Label3"), QStringLiteral("PUNTOS"), 75, 94,
                       fuente("Liberation Sans", 16));
 
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setGeometry(127, 137, 75, 26);
-    OKBtn->setDefault(true);
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {127, 137, 75, 26});
     boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
 }
 

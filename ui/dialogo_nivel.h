@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "juego.h"
 
 class QFrame;
 class QLabel;
@@ -42,7 +43,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void elegir(bool f, bool i, bool d, const QRadioButton *radio);
+    void elegir(brivanta::Nivel nivel, const QRadioButton *radio);
 
     int anchoExterior_ = 0;
     int altoExterior_ = 0;

@@ -1,4 +1,4 @@
-#include "salir.h"
+#include "pregunta_salir.h"
 
 #include "controles.h"
 

@@ -2,12 +2,12 @@
 // "datos.dat", driven through real games on the board.
 #include "entorno.h"
 
-#include "fin.h"
-#include "new_record.h"
-#include "play.h"
-#include "records.h"
-#include "unit1.h"
-#include "unit3.h"
+#include "resumen_partida.h"
+#include "aviso_record.h"
+#include "dialogo_nombre.h"
+#include "tabla_records.h"
+#include "ventana_principal.h"
+#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -641,4 +641,4 @@ void TestFin::ficheroQueFallaTerminaLaSecuencia() {
 }
 
 QTEST_MAIN(TestFin)
-#include "test_fin.moc"
+#include "test_resumen_partida.moc"

@@ -48,6 +48,10 @@ public:
     bool activado() const { return activado_; }
 
     void inibotones();
+    // The level's name in the side panel.
+    void mostrarNivel(const QString &nombre);
+    // Shows the first n card slots and hides the rest; 0 leaves the board as it is.
+    void mostrarCartas(int n);
     void nuevo() { juego_.nuevo(); }
     void SpeedButtonClick(int k) { juego_.SpeedButtonClick(k); }
     void Timer1Timer() { juego_.Timer1Timer(); }
