@@ -1,15 +1,15 @@
 #include "ventanas.h"
 
-#include "resumen_partida.h"
-#include "pregunta_nueva_partida.h"
+#include "acerca_de.h"
 #include "aviso_record.h"
+#include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
-#include "tabla_records.h"
+#include "pregunta_nueva_partida.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
+#include "resumen_partida.h"
+#include "tabla_records.h"
 #include "ventana_principal.h"
-#include "acerca_de.h"
-#include "dialogo_nivel.h"
 
 namespace brivanta {
 
@@ -18,7 +18,7 @@ namespace {
 // reach the window through it.
 template <typename T, typename... A> void crear(T *&global, A &&...args) {
     global = new T(std::forward<A>(args)...);
-    if constexpr (requires(T &t) { t.FormCreate(); })
+    if constexpr (requires(T & t) { t.FormCreate(); })
         global->FormCreate();
 }
 template <typename T> void destruir(T *&global) {

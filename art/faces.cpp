@@ -13,9 +13,7 @@ constexpr double kPi = std::numbers::pi;
 
 const Rgb kWhite = hex(0xFFFFFF);
 
-void put(Canvas &c, const Sdf &s, Rgb fill, double edge = kEdge) {
-    c.draw(s, fill, kInk, edge);
-}
+void put(Canvas &c, const Sdf &s, Rgb fill, double edge = kEdge) { c.draw(s, fill, kInk, edge); }
 
 Vec polar(Vec c, double r, double deg) {
     const double a = deg * kPi / 180.0;
@@ -48,39 +46,25 @@ Sdf heartShape(Vec centre, double size, bool upsideDown) {
 }
 
 // 01
-void faceCircle(Canvas &c) {
-    put(c, circle({16, 16}, 12.8), hex(0xE53935));
-}
+void faceCircle(Canvas &c) { put(c, circle({16, 16}, 12.8), hex(0xE53935)); }
 
 // 02
-void faceSquare(Canvas &c) {
-    put(c, box({16, 16}, 11.5, 11.5, 1.0), hex(0x1E88E5));
-}
+void faceSquare(Canvas &c) { put(c, box({16, 16}, 11.5, 11.5, 1.0), hex(0x1E88E5)); }
 
 // 03
-void faceTriangle(Canvas &c) {
-    put(c, polygon({{16, 3}, {29.5, 27.5}, {2.5, 27.5}}), hex(0x43A047));
-}
+void faceTriangle(Canvas &c) { put(c, polygon({{16, 3}, {29.5, 27.5}, {2.5, 27.5}}), hex(0x43A047)); }
 
 // 04
-void faceDiamond(Canvas &c) {
-    put(c, polygon({{16, 2}, {27, 16}, {16, 30}, {5, 16}}), hex(0xFB8C00));
-}
+void faceDiamond(Canvas &c) { put(c, polygon({{16, 2}, {27, 16}, {16, 30}, {5, 16}}), hex(0xFB8C00)); }
 
 // 05
-void faceStar5(Canvas &c) {
-    put(c, star({16, 17.3}, 14.8, 6.0, 5, -90), hex(0xFDD835));
-}
+void faceStar5(Canvas &c) { put(c, star({16, 17.3}, 14.8, 6.0, 5, -90), hex(0xFDD835)); }
 
 // 06
-void faceStar6(Canvas &c) {
-    put(c, star({16, 16}, 14.5, 8.4, 6, -90), hex(0x00ACC1));
-}
+void faceStar6(Canvas &c) { put(c, star({16, 16}, 14.5, 8.4, 6, -90), hex(0x00ACC1)); }
 
 // 07
-void faceHeart(Canvas &c) {
-    put(c, heartShape({16, 17}, 13.5, false), kHeartPink);
-}
+void faceHeart(Canvas &c) { put(c, heartShape({16, 17}, 13.5, false), kHeartPink); }
 
 // 08
 void facePlus(Canvas &c) {
@@ -273,9 +257,7 @@ void faceNut(Canvas &c) {
 }
 
 // 31
-void facePentagon(Canvas &c) {
-    put(c, regularPolygon({16, 17}, 14.5, 5, -90), hex(0x5C6BC0));
-}
+void facePentagon(Canvas &c) { put(c, regularPolygon({16, 17}, 14.5, 5, -90), hex(0x5C6BC0)); }
 
 // 32
 void faceCrown(Canvas &c) {

@@ -10,7 +10,7 @@ namespace art {
 namespace {
 
 class LittleEndian {
-  public:
+public:
     explicit LittleEndian(std::vector<std::uint8_t> &out) : out_(out) {}
     void u8(std::uint8_t v) { out_.push_back(v); }
     void u16(std::uint16_t v) {
@@ -22,16 +22,14 @@ class LittleEndian {
         u16(std::uint16_t(v >> 16));
     }
 
-  private:
+private:
     std::vector<std::uint8_t> &out_;
 };
 
 constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
-std::uint32_t paddedRow(std::uint32_t bytes) {
-    return (bytes + 3) & ~3u;
-}
+std::uint32_t paddedRow(std::uint32_t bytes) { return (bytes + 3) & ~3u; }
 
 void infoHeader(LittleEndian &le, int width, int height, std::uint16_t bits, std::uint32_t imageSize) {
     le.u32(kInfoHeaderSize);

@@ -87,9 +87,7 @@ void checkFacesDistinct(const std::vector<Canvas> &drawn) {
     }
 }
 
-std::string twoDigits(std::size_t n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
-}
+std::string twoDigits(std::size_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void writeGraphics(const fs::path &dir) {
     makeDir(dir);

@@ -66,9 +66,7 @@ Placement cardPlacement(Vec centre, double angle, double scale) {
         scale};
 }
 
-Sdf cardOutline() {
-    return box({kCardW / 2, kCardH / 2}, kCardW / 2, kCardH / 2, kCardCorner);
-}
+Sdf cardOutline() { return box({kCardW / 2, kCardH / 2}, kCardW / 2, kCardH / 2, kCardCorner); }
 
 void cardShadow(Canvas &c, Placement p, double drop) {
     p.origin.x += drop;
@@ -121,9 +119,7 @@ std::string colour(Rgb c) {
 
 } // namespace
 
-void drawCardBack(Canvas &c) {
-    cardBack(c, c.width(), c.height(), 0);
-}
+void drawCardBack(Canvas &c) { cardBack(c, c.width(), c.height(), 0); }
 
 void drawMatched(Canvas &c) {
     const double w = c.width();

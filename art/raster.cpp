@@ -16,15 +16,9 @@ constexpr double kDegToRad = std::numbers::pi / 180.0;
 constexpr int kSamples = 8;
 
 // std::hypot guards against overflow we can never hit here, and is several times slower.
-double length(Vec v) {
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-Vec sub(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y};
-}
-double dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y;
-}
+double length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+Vec sub(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
 
 Vec rotated(Vec v, double deg) {
     const double c = std::cos(deg * kDegToRad);

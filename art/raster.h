@@ -73,7 +73,7 @@ struct Pixel {
 };
 
 class Canvas {
-  public:
+public:
     Canvas(int width, int height);           // fully transparent
     Canvas(int width, int height, Rgb fill); // opaque
 
@@ -100,7 +100,7 @@ class Canvas {
 
     Pixel pixel(int x, int y) const;
 
-  private:
+private:
     struct Px {
         double r, g, b, a; // premultiplied
     };

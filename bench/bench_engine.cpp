@@ -13,7 +13,7 @@ namespace {
 using namespace brivanta;
 
 class VistaNula : public VistaJuego {
-  public:
+public:
     void mostrar(int slot, Dibujo dibujo) override {
         benchmark::DoNotOptimize(slot);
         benchmark::DoNotOptimize(dibujo);

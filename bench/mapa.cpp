@@ -51,9 +51,7 @@ double msDesde(Reloj::time_point t0) {
 }
 
 // A window may vanish between an event and our question about it; that is not an error here.
-int ignorarError(Display *, XErrorEvent *) {
-    return 0;
-}
+int ignorarError(Display *, XErrorEvent *) { return 0; }
 
 std::optional<std::string> propiedadTexto(Display *d, Window w, Atom nombre, Atom tipo) {
     Atom real = None;

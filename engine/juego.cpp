@@ -114,7 +114,8 @@ void Juego::nuevonivel(int n) {
 
 void Juego::SpeedButtonClick(int k) {
     if (primera_ != 0 && segunda_ != 0 &&
-        cartas_[static_cast<std::size_t>(segunda_)].figura != cartas_[static_cast<std::size_t>(primera_)].figura)
+        cartas_[static_cast<std::size_t>(segunda_)].figura !=
+            cartas_[static_cast<std::size_t>(primera_)].figura)
         bingofalse();
     // The turn-back may have run a whole end-of-game sequence and a new deal; judge k against
     // whatever board is in place now, and never outside it.
@@ -194,7 +195,8 @@ void Juego::bingotrue() {
 }
 
 void Juego::puntuar() {
-    const auto s = cartas_[static_cast<std::size_t>(primera_)].vueltas + cartas_[static_cast<std::size_t>(segunda_)].vueltas;
+    const auto s = cartas_[static_cast<std::size_t>(primera_)].vueltas +
+                   cartas_[static_cast<std::size_t>(segunda_)].vueltas;
     if (s >= 5 && s <= 8) {
         puntos_ += 50;
         vista_.puntuacion(puntos_, bonus_);
@@ -219,7 +221,8 @@ void Juego::puntuar() {
 void Juego::Timer1Timer() {
     ++inactividad_; // 8-bit: 255 goes on to 0
     if (inactividad_ == kTicksInactividad && primera_ != 0 && segunda_ != 0 &&
-        cartas_[static_cast<std::size_t>(primera_)].figura != cartas_[static_cast<std::size_t>(segunda_)].figura)
+        cartas_[static_cast<std::size_t>(primera_)].figura !=
+            cartas_[static_cast<std::size_t>(segunda_)].figura)
         bingofalse();
     if (!corriendo_)
         return;

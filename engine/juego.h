@@ -63,7 +63,8 @@ Hora horaDelSistema();
 class Generador {
 public:
     void sembrar(Hora h) {
-        semilla_ = static_cast<std::uint32_t>(((h.hora * 60 + h.minuto) * 60 + h.segundo) * 1000 + h.milisegundo);
+        semilla_ =
+            static_cast<std::uint32_t>(((h.hora * 60 + h.minuto) * 60 + h.segundo) * 1000 + h.milisegundo);
     }
     // A value from 0 to m - 1.
     std::uint32_t debajo(std::uint32_t m) {
@@ -166,8 +167,8 @@ private:
     Generador generador_;
     bool imagenesListas_ = false;
 
-    std::array<TCarta, kMaxCartas + 1> cartas_{};       // slot 0 unused
-    std::array<bool, kNumFiguras + 1> usadas_{};        // picture 0 unused
+    std::array<TCarta, kMaxCartas + 1> cartas_{}; // slot 0 unused
+    std::array<bool, kNumFiguras + 1> usadas_{};  // picture 0 unused
     std::array<Dibujo, kMaxCartas + 1> dibujos_{};
     int num_cartas_ = 0;
 

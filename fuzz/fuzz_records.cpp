@@ -1,9 +1,9 @@
 // Fuzzes the records file as the game uses it: the records window's read and row texts, and the
 // end-of-game insertion and rewrite. Input: two bytes of total (little-endian), one byte choosing
 // the level tag and the player's name, then the bytes of "datos.dat".
-#include "disco_memoria.h"
 #include "clasificacion.h"
 #include "cp1252.h"
+#include "disco_memoria.h"
 #include "fichero.h"
 #include "filas.h"
 #include "registro.h"
@@ -27,10 +27,10 @@ namespace {
     std::abort();
 }
 
-#define VERIFICAR(c)                                                                                              \
-    do {                                                                                                          \
-        if (!(c))                                                                                                 \
-            violada(#c, __LINE__);                                                                                \
+#define VERIFICAR(c)                                                                                         \
+    do {                                                                                                     \
+        if (!(c))                                                                                            \
+            violada(#c, __LINE__);                                                                           \
     } while (0)
 
 constexpr std::size_t kCabecera = 3;
@@ -42,7 +42,8 @@ const std::array<std::string, 6> kNombres = {
     "",
     "Bartolomeo123",
     "0123456789",
-    "\xD1" "and\xFA", // split: a hex escape would swallow the "a"
+    "\xD1"
+    "and\xFA", // split: a hex escape would swallow the "a"
     std::string("\x80\x81\x8D\x8F\x90\x9D\xFF\0z", 9),
 };
 

@@ -22,7 +22,8 @@ QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, in
 // A label at (x, y) with the text, font and measured size of `modelo`: rows that show the same
 // text measure it once.
 QLabel *etiquetaComo(const QLabel *modelo, QWidget *padre, const QString &nombre, int x, int y);
-inline QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y, int pixeles) {
+inline QLabel *etiqueta(QWidget *padre, const QString &nombre, const QString &texto, int x, int y,
+                        int pixeles) {
     return etiqueta(padre, nombre, texto, x, y, fuente(pixeles));
 }
 // A push button at a fixed place.

@@ -28,7 +28,8 @@ QWidget *ventanaEncima(const QWidget *excepto) {
 }
 
 Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar) : QDialog(nullptr) {
-    Qt::WindowFlags f = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
+    Qt::WindowFlags f =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
     if (cajaCerrar)
         f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     setWindowFlags(f);
@@ -64,8 +65,8 @@ int Dialogo::mostrarModal() {
         w->installEventFilter(this);
     winId();
     if (windowHandle())
-        windowHandle()->setTransientParent(debajo && debajo->window()->windowHandle() ? debajo->window()->windowHandle()
-                                                                                       : nullptr);
+        windowHandle()->setTransientParent(
+            debajo && debajo->window()->windowHandle() ? debajo->window()->windowHandle() : nullptr);
     // The activation step runs inside the modal wait, once the dialog is visible.
     QTimer::singleShot(0, this, [this] {
         if (isVisible())
@@ -137,7 +138,8 @@ QAbstractButton *Dialogo::botonDeLetra(QChar letra) const {
     for (QAbstractButton *b : botones_) {
         const QString t = b->text();
         const qsizetype i = t.indexOf(u'&');
-        if (i >= 0 && i + 1 < t.size() && t[i + 1].toUpper() == letra.toUpper() && b->isVisible() && b->isEnabled())
+        if (i >= 0 && i + 1 < t.size() && t[i + 1].toUpper() == letra.toUpper() && b->isVisible() &&
+            b->isEnabled())
             return b;
     }
     return nullptr;

@@ -48,7 +48,8 @@ class Estilo : public QProxyStyle {
 public:
     Estilo() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
-    QIcon standardIcon(StandardPixmap cual, const QStyleOption *opcion, const QWidget *widget) const override {
+    QIcon standardIcon(StandardPixmap cual, const QStyleOption *opcion,
+                       const QWidget *widget) const override {
         if (cual == SP_ToolBarHorizontalExtensionButton || cual == SP_ToolBarVerticalExtensionButton)
             return QIcon(new IconoDiferido(baseStyle(), cual));
         return QProxyStyle::standardIcon(cual, opcion, widget);
@@ -57,8 +58,6 @@ public:
 
 } // namespace
 
-QStyle *crearEstilo() {
-    return new Estilo;
-}
+QStyle *crearEstilo() { return new Estilo; }
 
 } // namespace brivanta

@@ -36,7 +36,8 @@ bool contieneTodos(FcConfig *config, const std::vector<std::string> &ficheros) {
         for (int i = 0; i < fuentes->nfont; ++i) {
             FcChar8 *fichero = nullptr;
             if (FcPatternGetString(fuentes->fonts[i], FC_FILE, 0, &fichero) == FcResultMatch)
-                leidos.insert(std::filesystem::path(reinterpret_cast<const char *>(fichero)).lexically_normal());
+                leidos.insert(
+                    std::filesystem::path(reinterpret_cast<const char *>(fichero)).lexically_normal());
         }
     }
     for (const auto &f : ficheros)
@@ -87,8 +88,8 @@ FcConfig *configuracionFuentes(const std::vector<std::string> &ficheros, const s
 }
 
 bool usarFuentesPropias() {
-#if defined(BRIVANTA_FUENTE_SANS) && defined(BRIVANTA_FUENTE_SANS_NEGRITA) && defined(BRIVANTA_FUENTE_COMIC) &&     \
-    defined(BRIVANTA_CACHE_FUENTES)
+#if defined(BRIVANTA_FUENTE_SANS) && defined(BRIVANTA_FUENTE_SANS_NEGRITA) &&                                \
+    defined(BRIVANTA_FUENTE_COMIC) && defined(BRIVANTA_CACHE_FUENTES)
     if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH"))
         return false;
     FcConfig *config = configuracionFuentes(

@@ -114,7 +114,8 @@ SistemaFicheros SistemaFicheros::posix() {
     return sf;
 }
 
-FicheroRecords::FicheroRecords(std::string ruta, SistemaFicheros sf) : ruta_(std::move(ruta)), sf_(std::move(sf)) {}
+FicheroRecords::FicheroRecords(std::string ruta, SistemaFicheros sf)
+    : ruta_(std::move(ruta)), sf_(std::move(sf)) {}
 
 bool FicheroRecords::existe() const {
     struct stat st {};

@@ -1,8 +1,8 @@
 #include "aviso_record.h"
 
 #include "controles.h"
-#include "resumen_partida.h"
 #include "dialogo_nombre.h"
+#include "resumen_partida.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -9,7 +9,7 @@ class QPushButton;
 
 class TNuevo_record : public brivanta::Dialogo {
     Q_OBJECT
-  public:
+public:
     TNuevo_record();
 
     void FormActivate() override;

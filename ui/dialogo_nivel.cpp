@@ -1,8 +1,8 @@
 #include "dialogo_nivel.h"
 
 #include "controles.h"
-#include "imagenes.h"
 #include "error.h"
+#include "imagenes.h"
 #include "ventana_principal.h"
 
 #include <QFrame>
@@ -94,17 +94,11 @@ void TOKBottomDlg::elegir(Nivel nivel, const QRadioButton *radio) {
     Form1->mostrarNivel(radio->text());
 }
 
-void TOKBottomDlg::RadioButton1Click() {
-    elegir(Nivel::Facil, RadioButton1);
-}
+void TOKBottomDlg::RadioButton1Click() { elegir(Nivel::Facil, RadioButton1); }
 
-void TOKBottomDlg::RadioButton2Click() {
-    elegir(Nivel::Intermedio, RadioButton2);
-}
+void TOKBottomDlg::RadioButton2Click() { elegir(Nivel::Intermedio, RadioButton2); }
 
-void TOKBottomDlg::RadioButton3Click() {
-    elegir(Nivel::Dificil, RadioButton3);
-}
+void TOKBottomDlg::RadioButton3Click() { elegir(Nivel::Dificil, RadioButton3); }
 
 void TOKBottomDlg::OKBtnClick() {
     // The OK button has already set the result: the dialog goes once this returns.

@@ -10,7 +10,7 @@ class QPushButton;
 
 class Tplayer : public brivanta::Dialogo {
     Q_OBJECT
-  public:
+public:
     Tplayer();
 
     void FormActivate() override;

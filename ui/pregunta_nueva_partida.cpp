@@ -26,6 +26,4 @@ Tnueva_partida::Tnueva_partida() : Dialogo(QStringLiteral("Nueva Partida"), QSiz
     botonCancelar(CancelBtn);
 }
 
-void Tnueva_partida::OKBtnClick() {
-    Form1->nuevo();
-}
+void Tnueva_partida::OKBtnClick() { Form1->nuevo(); }

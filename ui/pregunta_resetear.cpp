@@ -28,9 +28,7 @@ Treseteador::Treseteador() : Dialogo(QStringLiteral("Resetear Tabla de Records")
     botonCancelar(nobtn);
 }
 
-void Treseteador::OKBtnClick() {
-    inicializar_fichero();
-}
+void Treseteador::OKBtnClick() { inicializar_fichero(); }
 
 void Treseteador::inicializar_fichero() {
     FicheroRecords().inicializar([](int i) {

@@ -9,7 +9,7 @@ class QPushButton;
 
 class Treseteador : public brivanta::Dialogo {
     Q_OBJECT
-  public:
+public:
     Treseteador();
 
     // Writes ten placeholder entries, refreshing each row of the records window as its entry

@@ -26,6 +26,4 @@ Tsalida::Tsalida() : Dialogo(QStringLiteral("Salir del Juego"), QSize(323, 81), 
 }
 
 // Every waiting loop ends, this dialog's and the program's; nothing is saved.
-void Tsalida::OKBtnClick() {
-    QCoreApplication::exit(0);
-}
+void Tsalida::OKBtnClick() { QCoreApplication::exit(0); }

@@ -1,13 +1,13 @@
 #include "resumen_partida.h"
 
-#include "controles.h"
+#include "aviso_record.h"
 #include "clasificacion.h"
+#include "controles.h"
 #include "fichero.h"
 #include "pregunta_nueva_partida.h"
-#include "aviso_record.h"
-#include "tabla_records.h"
-#include "registro.h"
 #include "pregunta_resetear.h"
+#include "registro.h"
+#include "tabla_records.h"
 #include "ventana_principal.h"
 
 #include <QFrame>

@@ -12,7 +12,7 @@ class QPushButton;
 
 class Tfingame : public brivanta::Dialogo {
     Q_OBJECT
-  public:
+public:
     Tfingame();
 
     void FormActivate() override;

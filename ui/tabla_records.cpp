@@ -21,9 +21,7 @@ std::array<TFila, 11> filas;
 namespace {
 
 // Pictures the window carries; a missing one leaves its control empty.
-QPixmap propia(const char *recurso) {
-    return QPixmap::fromImage(imagenPropia(QString::fromLatin1(recurso)));
-}
+QPixmap propia(const char *recurso) { return QPixmap::fromImage(imagenPropia(QString::fromLatin1(recurso))); }
 
 } // namespace
 

@@ -28,7 +28,7 @@ extern std::array<TFila, 11> filas;
 
 class TGanadores : public brivanta::Dialogo {
     Q_OBJECT
-  public:
+public:
     TGanadores();
 
     void FormActivate() override;

@@ -6,13 +6,13 @@
 #include "imagenes.h"
 #include "rejilla.h"
 
-#include "ayuda.h"
-#include "resumen_partida.h"
-#include "pregunta_nueva_partida.h"
-#include "tabla_records.h"
-#include "pregunta_salir.h"
 #include "acerca_de.h"
+#include "ayuda.h"
 #include "dialogo_nivel.h"
+#include "pregunta_nueva_partida.h"
+#include "pregunta_salir.h"
+#include "resumen_partida.h"
+#include "tabla_records.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,19 +34,51 @@ TForm1 *Form1 = nullptr;
 namespace {
 
 // What a screen reader says for each face, in the order of the picture files.
-constexpr std::array<const char *, kNumFiguras> kNombresFiguras{
-    "círculo rojo",       "cuadrado azul",       "triángulo verde",     "rombo naranja",
-    "estrella de cinco",  "estrella de seis",    "corazón",             "cruz morada",
-    "luna",               "flecha",              "casa",                "abeto",
-    "pez",                "campana",             "llave",               "paraguas",
-    "rayo",               "gota",                "hoja",                "flor",
-    "sol",                "nube",                "seta",                "ancla",
-    "taza",               "reloj de arena",      "pica",                "trébol",
-    "anillo",             "tuerca",              "pentágono",           "corona",
-    "flecha doble",       "hueso",               "bandera",             "notas musicales",
-    "ojo",                "espiral",             "candado",             "sobre",
-    "manzana",            "velero",              "copo de nieve",       "imán",
-    "cerezas"};
+constexpr std::array<const char *, kNumFiguras> kNombresFiguras{"círculo rojo",
+                                                                "cuadrado azul",
+                                                                "triángulo verde",
+                                                                "rombo naranja",
+                                                                "estrella de cinco",
+                                                                "estrella de seis",
+                                                                "corazón",
+                                                                "cruz morada",
+                                                                "luna",
+                                                                "flecha",
+                                                                "casa",
+                                                                "abeto",
+                                                                "pez",
+                                                                "campana",
+                                                                "llave",
+                                                                "paraguas",
+                                                                "rayo",
+                                                                "gota",
+                                                                "hoja",
+                                                                "flor",
+                                                                "sol",
+                                                                "nube",
+                                                                "seta",
+                                                                "ancla",
+                                                                "taza",
+                                                                "reloj de arena",
+                                                                "pica",
+                                                                "trébol",
+                                                                "anillo",
+                                                                "tuerca",
+                                                                "pentágono",
+                                                                "corona",
+                                                                "flecha doble",
+                                                                "hueso",
+                                                                "bandera",
+                                                                "notas musicales",
+                                                                "ojo",
+                                                                "espiral",
+                                                                "candado",
+                                                                "sobre",
+                                                                "manzana",
+                                                                "velero",
+                                                                "copo de nieve",
+                                                                "imán",
+                                                                "cerezas"};
 
 QString nombreAccesible(int k, Dibujo d) {
     const QString carta = QStringLiteral("Carta %1, ").arg(k);
@@ -74,7 +106,8 @@ TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
     setWindowTitle(kTituloAplicacion);
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setFont(fuente("Liberation Sans", 11));
     setWindowIcon(QIcon(QPixmap::fromImage(imagenPropia(QStringLiteral(":/arte/icono.bmp")))));
     crearControles();
@@ -242,7 +275,8 @@ bool TForm1::event(QEvent *e) {
         isActiveWindow() && !isMinimized()) {
         // Set before the first step, so a failing sequence is never started again.
         activado_ = true;
-        QMetaObject::invokeMethod(this, [this] { protegido([this] { FormActivate(); }); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { protegido([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
     return r;
 }

@@ -85,7 +85,7 @@ public:
     std::optional<std::pair<std::uint32_t, std::uint32_t>> ultimaPuntuacion;
     std::optional<int> ultimaBarra;
     int fines = 0;
-    int fueraDelTablero = 0;      // mostrar calls for a slot outside 1..42
+    int fueraDelTablero = 0;       // mostrar calls for a slot outside 1..42
     std::function<void()> alFinal; // run inside finDeJuego, e.g. to deal anew
 
     void mostrar(int slot, Dibujo dibujo) override {

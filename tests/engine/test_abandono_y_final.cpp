@@ -56,7 +56,8 @@ TEST_F(Abandono, FourthTurnForfeitsWithANeverSeenPartnerAndScoresNothing) {
     mesa.vista.olvidar();
     mesa.clic(0);
 
-    EXPECT_EQ(mesa.vista.mostrados, (Mostrados{{a, reverso()}, {a, fallo()}, {pa, fallo()}, {ultima, reverso()}}));
+    EXPECT_EQ(mesa.vista.mostrados,
+              (Mostrados{{a, reverso()}, {a, fallo()}, {pa, fallo()}, {ultima, reverso()}}));
     EXPECT_TRUE(mesa.vista.puntuaciones.empty());
     EXPECT_EQ(mesa.juego.puntos(), puntos);
     EXPECT_EQ(mesa.juego.bonus(), bonus);
@@ -85,12 +86,9 @@ TEST_F(Abandono, TurnBackCanForfeitBothCardsAndBothPartners) {
     mesa.vista.olvidar();
     mesa.clic(43);
 
-    EXPECT_EQ(mesa.vista.mostrados, (Mostrados{{a, reverso()},
-                                               {a, fallo()},
-                                               {pa, fallo()},
-                                               {b, reverso()},
-                                               {b, fallo()},
-                                               {pb, fallo()}}));
+    EXPECT_EQ(mesa.vista.mostrados,
+              (Mostrados{
+                  {a, reverso()}, {a, fallo()}, {pa, fallo()}, {b, reverso()}, {b, fallo()}, {pb, fallo()}}));
     EXPECT_EQ(mesa.vista.barras, std::vector<int>{0});
     EXPECT_EQ(mesa.juego.resueltas(), 4);
     for (int k : {a, pa, b, pb})

@@ -53,7 +53,8 @@ void comprobar(const Mesa &mesa, int ultimoN) {
         EXPECT_LE(c.vueltas, 4u) << "slot " << k;
         if (c.descubierta && !c.resuelta) {
             ++arriba;
-            EXPECT_TRUE(k == j.primera() || k == j.segunda()) << "slot " << k << " up but neither first nor second";
+            EXPECT_TRUE(k == j.primera() || k == j.segunda())
+                << "slot " << k << " up but neither first nor second";
         }
         resueltas += c.resuelta ? 1 : 0;
         acertadas += c.resuelta && c.descubierta ? 1 : 0;
@@ -190,7 +191,8 @@ TEST_P(Aleatorio, TableStaysConsistentAfterEveryEvent) {
             nuevo();
         } else {
             cambiarNivel();
-            evento << "level " << mesa.juego.facil << mesa.juego.intermedio << mesa.juego.dificil << " and new deal";
+            evento << "level " << mesa.juego.facil << mesa.juego.intermedio << mesa.juego.dificil
+                   << " and new deal";
             nuevo();
         }
         SCOPED_TRACE(::testing::Message() << "event " << paso << ": " << evento.str());
@@ -204,7 +206,9 @@ TEST_P(Aleatorio, TableStaysConsistentAfterEveryEvent) {
     EXPECT_GT(repartos, 1);
     EXPECT_EQ(fines, mesa.vista.fines);
     const auto &m = mesa.vista.mostrados;
-    auto vistos = [&](Dibujo d) { return std::count_if(m.begin(), m.end(), [&](const auto &x) { return x.dibujo == d; }); };
+    auto vistos = [&](Dibujo d) {
+        return std::count_if(m.begin(), m.end(), [&](const auto &x) { return x.dibujo == d; });
+    };
     EXPECT_GT(vistos(fallo()), 0);
     EXPECT_GT(vistos(acierto()), 0);
 }

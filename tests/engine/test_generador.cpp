@@ -38,23 +38,23 @@ TEST_P(GeneradorSecuencia, DrawsFollowTheCongruence) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Generador, GeneradorSecuencia,
-                         ::testing::Values(
-                             // Mixed bounds, including the full 32-bit range.
-                             Secuencia{12345u,
-                                       {{45u, 17u, 1655067934u},
-                                        {45u, 13u, 1242767767u},
-                                        {45u, 3u, 342459380u},
-                                        {20u, 11u, 2377737157u},
-                                        {42u, 26u, 2721613530u},
-                                        {1000u, 341u, 1467157059u},
-                                        {4294967295u, 1889648463u, 1889648464u}}},
-                             // The multiplication wraps at 2^32.
-                             Secuencia{0xFFFFFFFFu,
-                                       {{45u, 43u, 4160191484u}, {45u, 9u, 866343917u}, {45u, 23u, 2231304098u}}},
-                             // From zero the first state is 1, far below 2^32 / 45.
-                             Secuencia{0u, {{45u, 0u, 1u}, {45u, 1u, 134775814u}}}),
-                         [](const auto &info) { return "Semilla" + std::to_string(info.param.semilla); });
+INSTANTIATE_TEST_SUITE_P(
+    Generador, GeneradorSecuencia,
+    ::testing::Values(
+        // Mixed bounds, including the full 32-bit range.
+        Secuencia{12345u,
+                  {{45u, 17u, 1655067934u},
+                   {45u, 13u, 1242767767u},
+                   {45u, 3u, 342459380u},
+                   {20u, 11u, 2377737157u},
+                   {42u, 26u, 2721613530u},
+                   {1000u, 341u, 1467157059u},
+                   {4294967295u, 1889648463u, 1889648464u}}},
+        // The multiplication wraps at 2^32.
+        Secuencia{0xFFFFFFFFu, {{45u, 43u, 4160191484u}, {45u, 9u, 866343917u}, {45u, 23u, 2231304098u}}},
+        // From zero the first state is 1, far below 2^32 / 45.
+        Secuencia{0u, {{45u, 0u, 1u}, {45u, 1u, 134775814u}}}),
+    [](const auto &info) { return "Semilla" + std::to_string(info.param.semilla); });
 
 struct Siembra {
     Hora hora;

@@ -113,7 +113,9 @@ TEST_P(TablaDeJugadas, EventLeavesTheExpectedTable) {
     EXPECT_EQ(j.carta(b).vueltas, f.vueltas.b);
     EXPECT_EQ(j.carta(c).vueltas, f.vueltas.c);
 
-    auto tiene = [](const std::vector<Rol> &v, Rol rol) { return std::find(v.begin(), v.end(), rol) != v.end(); };
+    auto tiene = [](const std::vector<Rol> &v, Rol rol) {
+        return std::find(v.begin(), v.end(), rol) != v.end();
+    };
     for (Rol rol : {Rol::A, Rol::PA, Rol::B, Rol::C}) {
         const int k = slot(rol);
         SCOPED_TRACE(::testing::Message() << "slot " << k << " part " << static_cast<int>(rol));
@@ -206,8 +208,7 @@ protected:
         EXPECT_EQ(mesa.juego.segunda(), 0);
         EXPECT_FALSE(mesa.juego.carta(a).descubierta);
         EXPECT_FALSE(mesa.juego.carta(b).descubierta);
-        EXPECT_EQ(mesa.vista.mostrados,
-                  (std::vector<VistaFalsa::Mostrado>{{a, reverso()}, {b, reverso()}}));
+        EXPECT_EQ(mesa.vista.mostrados, (std::vector<VistaFalsa::Mostrado>{{a, reverso()}, {b, reverso()}}));
         EXPECT_EQ(mesa.vista.barras, std::vector<int>{0});
     }
     Mesa mesa;

@@ -136,17 +136,39 @@ public:
             const std::string nivel =
                 std::string(v & 1 ? "f" : "-") + (v & 2 ? "m" : "-") + (v & 4 ? "d" : "-");
             switch (a.tipo) {
-            case Tipo::Clic: os << "click " << v; break;
-            case Tipo::Tic: os << "tick"; break;
-            case Tipo::Inactivo: os << "idle " << v << " ticks"; break;
-            case Tipo::Reparto: os << "new deal"; break;
-            case Tipo::NivelYReparto: os << "level " << nivel << " and new deal"; break;
-            case Tipo::SoloNivel: os << "level " << nivel << " without a deal"; break;
-            case Tipo::Resumen: os << "  summary"; break;
-            case Tipo::TicsEnResumen: os << "  " << v << " ticks in the summary"; break;
-            case Tipo::RespuestaReparto: os << "  answered with a new deal"; break;
-            case Tipo::RespuestaNivel: os << "  answered with level " << nivel << " and a new deal"; break;
-            case Tipo::RespuestaNada: os << "  answered without a deal"; break;
+            case Tipo::Clic:
+                os << "click " << v;
+                break;
+            case Tipo::Tic:
+                os << "tick";
+                break;
+            case Tipo::Inactivo:
+                os << "idle " << v << " ticks";
+                break;
+            case Tipo::Reparto:
+                os << "new deal";
+                break;
+            case Tipo::NivelYReparto:
+                os << "level " << nivel << " and new deal";
+                break;
+            case Tipo::SoloNivel:
+                os << "level " << nivel << " without a deal";
+                break;
+            case Tipo::Resumen:
+                os << "  summary";
+                break;
+            case Tipo::TicsEnResumen:
+                os << "  " << v << " ticks in the summary";
+                break;
+            case Tipo::RespuestaReparto:
+                os << "  answered with a new deal";
+                break;
+            case Tipo::RespuestaNivel:
+                os << "  answered with level " << nivel << " and a new deal";
+                break;
+            case Tipo::RespuestaNada:
+                os << "  answered without a deal";
+                break;
             }
             os << "\n";
         }
@@ -159,8 +181,17 @@ private:
     // The last events as kinds and numbers in a ring; turned into text only on failure.
     // Kinds from Resumen on happen inside another event and are not counted as events.
     enum class Tipo : std::uint8_t {
-        Clic, Tic, Inactivo, Reparto, NivelYReparto, SoloNivel,
-        Resumen, TicsEnResumen, RespuestaReparto, RespuestaNivel, RespuestaNada
+        Clic,
+        Tic,
+        Inactivo,
+        Reparto,
+        NivelYReparto,
+        SoloNivel,
+        Resumen,
+        TicsEnResumen,
+        RespuestaReparto,
+        RespuestaNivel,
+        RespuestaNada
     };
     struct Apunte {
         long long numero;
@@ -401,7 +432,6 @@ private:
                           std::to_string(b));
         if (s != 0 && j.inactividad() >= Juego::kTicksInactividad)
             return fallar("an unmatched pair outlived the idle limit");
-
     }
 
     std::mt19937 azar_;

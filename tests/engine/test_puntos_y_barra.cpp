@@ -63,21 +63,22 @@ TEST_P(Puntuacion, MatchScoresByTurnsAndByBar) {
     EXPECT_EQ(mesa.vista.ultimo[static_cast<std::size_t>(pa)], acierto());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Puntos, Puntuacion,
-    ::testing::Combine(::testing::Values(FilaVueltas{1, 1, 500}, // s = 2
-                                         FilaVueltas{2, 1, 200}, // s = 3
-                                         FilaVueltas{1, 3, 200}, // s = 4
-                                         FilaVueltas{3, 2, 50},  // s = 5
-                                         FilaVueltas{3, 3, 50},  // s = 6
-                                         FilaVueltas{4, 3, 50},  // s = 7
-                                         FilaVueltas{4, 4, 50}), // s = 8
-                       ::testing::Values(FilaBarra{0, 0, 150}, FilaBarra{1, 25, 150}, FilaBarra{2, 50, 100},
-                                         FilaBarra{3, 75, 50}, FilaBarra{4, 100, 0}, FilaBarra{7, 100, 0})),
-    [](const auto &info) {
-        const FilaVueltas &v = std::get<0>(info.param);
-        return "Vueltas" + std::to_string(v.primera + v.segunda) + "_Tics" + std::to_string(std::get<1>(info.param).tics);
-    });
+INSTANTIATE_TEST_SUITE_P(Puntos, Puntuacion,
+                         ::testing::Combine(::testing::Values(FilaVueltas{1, 1, 500}, // s = 2
+                                                              FilaVueltas{2, 1, 200}, // s = 3
+                                                              FilaVueltas{1, 3, 200}, // s = 4
+                                                              FilaVueltas{3, 2, 50},  // s = 5
+                                                              FilaVueltas{3, 3, 50},  // s = 6
+                                                              FilaVueltas{4, 3, 50},  // s = 7
+                                                              FilaVueltas{4, 4, 50}), // s = 8
+                                            ::testing::Values(FilaBarra{0, 0, 150}, FilaBarra{1, 25, 150},
+                                                              FilaBarra{2, 50, 100}, FilaBarra{3, 75, 50},
+                                                              FilaBarra{4, 100, 0}, FilaBarra{7, 100, 0})),
+                         [](const auto &info) {
+                             const FilaVueltas &v = std::get<0>(info.param);
+                             return "Vueltas" + std::to_string(v.primera + v.segunda) + "_Tics" +
+                                    std::to_string(std::get<1>(info.param).tics);
+                         });
 
 TEST(Puntos, ScoresAddUpAndANewDealClearsThem) {
     Mesa mesa;

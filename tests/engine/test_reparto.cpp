@@ -74,10 +74,8 @@ struct Guiado {
 
 const std::vector<Guiado> &guiones() {
     static const std::vector<Guiado> g = {
-        {"Sucesivo", sucesivos(45296789)},
-        {"Paso37", sucesivos(3723004, 37)},
-        {"Medianoche", sucesivos(86399990)},
-        {"Detenido", detenido(0, 10)},
+        {"Sucesivo", sucesivos(45296789)},   {"Paso37", sucesivos(3723004, 37)},
+        {"Medianoche", sucesivos(86399990)}, {"Detenido", detenido(0, 10)},
         {"Tartamudo", tartamudo(61234567)},
     };
     return g;

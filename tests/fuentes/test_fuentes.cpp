@@ -78,14 +78,13 @@ TEST_F(Fuentes, EveryFaceOfTheWindowsMatchesWhatTheSystemGives) {
         int pixeles;
         bool negrita;
     };
-    const Cara caras[] = {{"Liberation Sans", 11, false}, {"Liberation Sans", 12, false},
-                          {"Liberation Sans", 15, false}, {"Liberation Sans", 16, false},
-                          {"Liberation Sans", 20, false}, {"Liberation Sans", 32, false},
-                          {"Liberation Sans", 15, true},  {"Liberation Sans", 16, true},
-                          {"Liberation Sans", 27, true},  {"Comic Neue", 25, false},
-                          {"Comic Neue", 27, false}};
-    const char *propiedades[] = {FC_FILE,     FC_INDEX, FC_ANTIALIAS, FC_HINTING, FC_HINT_STYLE, FC_AUTOHINT,
-                                 FC_LCD_FILTER, FC_RGBA, FC_EMBOLDEN, FC_EMBEDDED_BITMAP};
+    const Cara caras[] = {
+        {"Liberation Sans", 11, false}, {"Liberation Sans", 12, false}, {"Liberation Sans", 15, false},
+        {"Liberation Sans", 16, false}, {"Liberation Sans", 20, false}, {"Liberation Sans", 32, false},
+        {"Liberation Sans", 15, true},  {"Liberation Sans", 16, true},  {"Liberation Sans", 27, true},
+        {"Comic Neue", 25, false},      {"Comic Neue", 27, false}};
+    const char *propiedades[] = {FC_FILE,     FC_INDEX,      FC_ANTIALIAS, FC_HINTING,  FC_HINT_STYLE,
+                                 FC_AUTOHINT, FC_LCD_FILTER, FC_RGBA,      FC_EMBOLDEN, FC_EMBEDDED_BITMAP};
     for (const Cara &c : caras) {
         SCOPED_TRACE(std::string(c.familia) + " " + std::to_string(c.pixeles) + (c.negrita ? " bold" : ""));
         const Patron nuestra = emparejar(propia.get(), c.familia, c.pixeles, c.negrita);
@@ -98,20 +97,23 @@ TEST_F(Fuentes, EveryFaceOfTheWindowsMatchesWhatTheSystemGives) {
 }
 
 TEST_F(Fuentes, AMissingOrUnreadableFileLeavesTheSystemConfiguration) {
-    EXPECT_EQ(brivanta::configuracionFuentes({BRIVANTA_FUENTE_SANS, (raiz_ / "no-such.ttf").string()}, cache()),
-              nullptr);
+    EXPECT_EQ(
+        brivanta::configuracionFuentes({BRIVANTA_FUENTE_SANS, (raiz_ / "no-such.ttf").string()}, cache()),
+        nullptr);
     // A file that is there but is no font: fontconfig leaves it out of the folder's scan.
     fs::create_directories(raiz_ / "falsa");
     std::ofstream(raiz_ / "falsa" / "LiberationSans-Regular.ttf") << "not a font";
-    EXPECT_EQ(brivanta::configuracionFuentes({(raiz_ / "falsa" / "LiberationSans-Regular.ttf").string()}, cache()),
-              nullptr);
+    EXPECT_EQ(
+        brivanta::configuracionFuentes({(raiz_ / "falsa" / "LiberationSans-Regular.ttf").string()}, cache()),
+        nullptr);
 }
 
 TEST_F(Fuentes, AFolderNameWithMarkupCharactersIsTakenLiterally) {
     const fs::path carpeta = raiz_ / "a&b<c>";
     fs::create_directories(carpeta);
     fs::copy_file(BRIVANTA_FUENTE_SANS, carpeta / "LiberationSans-Regular.ttf");
-    Config config(brivanta::configuracionFuentes({(carpeta / "LiberationSans-Regular.ttf").string()}, cache()));
+    Config config(
+        brivanta::configuracionFuentes({(carpeta / "LiberationSans-Regular.ttf").string()}, cache()));
     ASSERT_NE(config, nullptr);
     const Patron p = emparejar(config.get(), "Liberation Sans", 11, false);
     ASSERT_NE(p, nullptr);

@@ -162,12 +162,12 @@ TEST(CodigosError, CadaErrnoSuCodigoYTexto) {
         int err, codigo;
         const char *texto;
     } casos[] = {
-        {ENOENT, 2, "File not found"},       {ENAMETOOLONG, 3, "Invalid filename"},
-        {ENOTDIR, 3, "Invalid filename"},    {EMFILE, 4, "Too many open files"},
-        {ENFILE, 4, "Too many open files"},  {EACCES, 5, "File access denied"},
-        {EPERM, 5, "File access denied"},    {EROFS, 5, "File access denied"},
-        {EISDIR, 5, "File access denied"},   {ENOSPC, 101, "Disk full"},
-        {EDQUOT, 101, "Disk full"},          {EXDEV, EXDEV, "I/O error 18"},
+        {ENOENT, 2, "File not found"},      {ENAMETOOLONG, 3, "Invalid filename"},
+        {ENOTDIR, 3, "Invalid filename"},   {EMFILE, 4, "Too many open files"},
+        {ENFILE, 4, "Too many open files"}, {EACCES, 5, "File access denied"},
+        {EPERM, 5, "File access denied"},   {EROFS, 5, "File access denied"},
+        {EISDIR, 5, "File access denied"},  {ENOSPC, 101, "Disk full"},
+        {EDQUOT, 101, "Disk full"},         {EXDEV, EXDEV, "I/O error 18"},
         {EBUSY, EBUSY, "I/O error 16"},
     };
     for (const auto &c : casos) {
@@ -255,7 +255,8 @@ TEST_F(Fichero, LeerSigueLaPosicionQueDevuelveLaLlamada) {
     // Skipping a position each time reaches the limit after five entries.
     std::vector<Leido> esperado;
     for (int k = 0; k < 5; ++k)
-        esperado.push_back({1 + 2 * k, TRegistro::decodificar(aBytes16(entradas[static_cast<std::size_t>(k)]))});
+        esperado.push_back(
+            {1 + 2 * k, TRegistro::decodificar(aBytes16(entradas[static_cast<std::size_t>(k)]))});
     EXPECT_EQ(leerTodo(f, 2), esperado);
 }
 
@@ -337,7 +338,8 @@ class FalloAlEscribir : public ConCarpeta, public ::testing::WithParamInterface<
 // Rows refreshed before the failure: none before the first write, all once the ten are written.
 std::vector<int> filasHasta(const Fallo &fallo) {
     int n = 10;
-    if (fallo.paso == Paso::AbrirDestino || fallo.paso == Paso::CerrarDestino || fallo.paso == Paso::AbrirTemporal)
+    if (fallo.paso == Paso::AbrirDestino || fallo.paso == Paso::CerrarDestino ||
+        fallo.paso == Paso::AbrirTemporal)
         n = 0;
     else if (fallo.paso == Paso::Escribir)
         n = fallo.vez - 1;
@@ -395,7 +397,8 @@ std::vector<CasoEscritura> casosEscritura() {
         {"RenombrarOcupado", {Paso::Renombrar, 1, EBUSY}, EBUSY, "I/O error 16"},
     };
     for (int k = 1; k <= 10; ++k)
-        v.push_back({"Escribir" + std::to_string(k) + "DiscoLleno", {Paso::Escribir, k, ENOSPC}, 101, "Disk full"});
+        v.push_back(
+            {"Escribir" + std::to_string(k) + "DiscoLleno", {Paso::Escribir, k, ENOSPC}, 101, "Disk full"});
     return v;
 }
 
@@ -470,7 +473,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pasos, FalloAlLeer,
     ::testing::Values(CasoLectura{"Protegido", {Paso::AbrirLectura, 1, EACCES}, 5, "File access denied", 0},
                       CasoLectura{"SinPermiso", {Paso::AbrirLectura, 1, EPERM}, 5, "File access denied", 0},
-                      CasoLectura{"SinDescriptores", {Paso::AbrirLectura, 1, EMFILE}, 4, "Too many open files", 0},
+                      CasoLectura{
+                          "SinDescriptores", {Paso::AbrirLectura, 1, EMFILE}, 4, "Too many open files", 0},
                       CasoLectura{"Leer1EIO", {Paso::Leer, 1, EIO}, 5, "I/O error 5", 0},
                       CasoLectura{"Leer5EIO", {Paso::Leer, 5, EIO}, 5, "I/O error 5", 4},
                       CasoLectura{"Leer10EIO", {Paso::Leer, 10, EIO}, 5, "I/O error 5", 9},
@@ -486,11 +490,11 @@ TEST_F(Fichero, SenalEnMitadDeUnaLlamadaSeReintenta) {
     const struct {
         Fallo fallo;
         int llamadas;
-    } casos[] = {{{Paso::AbrirDestino, 1, EINTR}, 2},   {{Paso::AbrirTemporal, 1, EINTR}, 2},
-                 {{Paso::Escribir, 1, EINTR}, 11},      {{Paso::Escribir, 10, EINTR}, 11},
-                 {{Paso::Fsync, 1, EINTR}, 2},          {{Paso::CerrarTemporal, 1, EINTR}, 1},
-                 {{Paso::Renombrar, 1, EINTR}, 2},      {{Paso::AbrirLectura, 1, EINTR}, 2},
-                 {{Paso::Leer, 1, EINTR}, 11},          {{Paso::Leer, 7, EINTR}, 11}};
+    } casos[] = {{{Paso::AbrirDestino, 1, EINTR}, 2}, {{Paso::AbrirTemporal, 1, EINTR}, 2},
+                 {{Paso::Escribir, 1, EINTR}, 11},    {{Paso::Escribir, 10, EINTR}, 11},
+                 {{Paso::Fsync, 1, EINTR}, 2},        {{Paso::CerrarTemporal, 1, EINTR}, 1},
+                 {{Paso::Renombrar, 1, EINTR}, 2},    {{Paso::AbrirLectura, 1, EINTR}, 2},
+                 {{Paso::Leer, 1, EINTR}, 11},        {{Paso::Leer, 7, EINTR}, 11}};
     const auto nuevas = entradasRaras(10);
     for (const auto &c : casos) {
         SCOPED_TRACE(static_cast<int>(c.fallo.paso) * 100 + c.fallo.vez);

@@ -99,7 +99,12 @@ const std::vector<int> kDiezMarcadores(10, kM);
 INSTANTIATE_TEST_SUITE_P(
     Casos, Insercion,
     ::testing::Values(
-        CasoInsercion{"EmpateQuedaDebajo", {900, 700, 700, 500, kM, kM, kM, kM, kM, kM}, 700, "Ana", 'm', 4,
+        CasoInsercion{"EmpateQuedaDebajo",
+                      {900, 700, 700, 500, kM, kM, kM, kM, kM, kM},
+                      700,
+                      "Ana",
+                      'm',
+                      4,
                       "123N456789"},
         CasoInsercion{"PrimeroEnFicheroNuevo", kDiezMarcadores, 50, "Ana", 'f', 1, "N123456789"},
         CasoInsercion{"DecimoExpulsaAlAntiguo", escalera(1000, 100, 10), 150, "Ana", 'd', 10, "123456789N"},
@@ -111,13 +116,24 @@ INSTANTIATE_TEST_SUITE_P(
         CasoInsercion{"FicheroVacioNoDaResultado", {}, 500, "Ana", 'f', 0, "----------"},
         CasoInsercion{"DoceEntradasSoloCuentanDiez", escalera(1200, 100, 12), 1300, "Ana", 'f', 1,
                       "N123456789"},
-        CasoInsercion{"PuntosAltosSinSigno", {40000, 20000, kM, kM, kM, kM, kM, kM, kM, kM}, 30000, "Ana", 'd',
-                      2, "1N23456789"},
-        CasoInsercion{"MaximoPorEncima", {65534, 1, kM, kM, kM, kM, kM, kM, kM, kM}, 65535, "Ana", 'd', 1,
+        CasoInsercion{"PuntosAltosSinSigno",
+                      {40000, 20000, kM, kM, kM, kM, kM, kM, kM, kM},
+                      30000,
+                      "Ana",
+                      'd',
+                      2,
+                      "1N23456789"},
+        CasoInsercion{"MaximoPorEncima",
+                      {65534, 1, kM, kM, kM, kM, kM, kM, kM, kM},
+                      65535,
+                      "Ana",
+                      'd',
+                      1,
                       "N123456789"},
         CasoInsercion{"NombreLargoCortado", kDiezMarcadores, 10, "Bartolomeo123", 'f', 1, "N123456789"},
-        CasoInsercion{"NombreCp1252", escalera(500, 10, 10), 495, "\xD1"
-                                                                  "and\xFA",
+        CasoInsercion{"NombreCp1252", escalera(500, 10, 10), 495,
+                      "\xD1"
+                      "and\xFA",
                       'm', 2, "1N23456789"}),
     [](const auto &info) { return info.param.nombre; });
 

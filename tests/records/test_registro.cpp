@@ -43,17 +43,22 @@ TEST_P(RegistroBytes, CodificaExactamente) {
 INSTANTIATE_TEST_SUITE_P(
     Casos, RegistroBytes,
     ::testing::Values(
-        CasoBytes{"PuntosLittleEndian258", TRegistro::nuevo("Ana", 258, 'f'),
+        CasoBytes{"PuntosLittleEndian258",
+                  TRegistro::nuevo("Ana", 258, 'f'),
                   {3, 'A', 'n', 'a', 0, 0, 0, 0, 0, 0, 0, 0, 0x02, 0x01, 1, 'f'}},
-        CasoBytes{"PuntosMaximosYNombreCp1252", TRegistro::nuevo("\xD1"
-                                                                 "and\xFA",
-                                                                 65535, 'd'),
+        CasoBytes{"PuntosMaximosYNombreCp1252",
+                  TRegistro::nuevo("\xD1"
+                                   "and\xFA",
+                                   65535, 'd'),
                   {5, 0xD1, 'a', 'n', 'd', 0xFA, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 1, 'd'}},
-        CasoBytes{"NombreLargoCortadoADiez", TRegistro::nuevo("Maximiliano1", 1, 'm'),
+        CasoBytes{"NombreLargoCortadoADiez",
+                  TRegistro::nuevo("Maximiliano1", 1, 'm'),
                   {10, 'M', 'a', 'x', 'i', 'm', 'i', 'l', 'i', 'a', 'n', 0, 0x01, 0x00, 1, 'm'}},
-        CasoBytes{"MarcadorSeisGuiones", TRegistro::marcador(),
+        CasoBytes{"MarcadorSeisGuiones",
+                  TRegistro::marcador(),
                   {6, '-', '-', '-', '-', '-', '-', 0, 0, 0, 0, 0, 0, 0, 1, 'p'}},
-        CasoBytes{"RellenoConservado", camposAMano(),
+        CasoBytes{"RellenoConservado",
+                  camposAMano(),
                   {2, 'O', 'k', 0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x5A, 0x34, 0x12, 1, 'p'}}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
@@ -95,8 +100,9 @@ TEST(EtiquetaNivel, CartasDeCadaNivel) {
 
 // Code page 1252 at 0x80..0x9F as published; U+FFFD where the code page defines nothing.
 constexpr char32_t kTabla1252[32] = {
-    U'€', U'\uFFFD', U'‚', U'ƒ', U'„', U'…', U'†', U'‡', U'ˆ', U'‰', U'Š', U'‹', U'Œ', U'\uFFFD', U'Ž', U'\uFFFD',
-    U'\uFFFD', U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'˜', U'™', U'š', U'›', U'œ', U'\uFFFD', U'ž', U'Ÿ',
+    U'€', U'\uFFFD', U'‚',      U'ƒ', U'„',      U'…',      U'†', U'‡',      U'ˆ', U'‰', U'Š',
+    U'‹', U'Œ',      U'\uFFFD', U'Ž', U'\uFFFD', U'\uFFFD', U'‘', U'’',      U'“', U'”', U'•',
+    U'–', U'—',      U'˜',      U'™', U'š',      U'›',      U'œ', U'\uFFFD', U'ž', U'Ÿ',
 };
 
 bool indefinido(int b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }

@@ -1,17 +1,17 @@
 #include "entorno.h"
 
-#include "ventana_principal.h"
 #include "dialogo_nivel.h"
+#include "ventana_principal.h"
 #include "ventanas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDirIterator>
 #include <QFile>
-#include <QMessageBox>
-#include <QLineEdit>
-#include <QLabel>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -20,9 +20,7 @@ namespace prueba {
 
 brivanta::Reloj relojGuionado(int inicioMs) {
     auto ms = std::make_shared<long long>(inicioMs);
-    return [ms] {
-        return brivanta::horaDe((*ms)++);
-    };
+    return [ms] { return brivanta::horaDe((*ms)++); };
 }
 
 Entorno::Entorno(const QString &sinFichero) {

@@ -2,16 +2,16 @@
 // goes (never a face-down card's picture), the names of every dialog's controls, and the score box.
 #include "entorno.h"
 
-#include "resumen_partida.h"
-#include "pregunta_nueva_partida.h"
+#include "acerca_de.h"
 #include "aviso_record.h"
+#include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
-#include "tabla_records.h"
+#include "pregunta_nueva_partida.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
+#include "resumen_partida.h"
+#include "tabla_records.h"
 #include "ventana_principal.h"
-#include "acerca_de.h"
-#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -159,13 +159,17 @@ private slots:
         for (auto i = dichos.cbegin(); i != dichos.cend(); ++i)
             for (auto j = std::next(i); j != dichos.cend(); ++j)
                 QVERIFY2(i.value() != j.value(),
-                         qPrintable(QStringLiteral("pictures %1 and %2 are both \"%3\"").arg(i.key()).arg(j.key()).arg(i.value())));
+                         qPrintable(QStringLiteral("pictures %1 and %2 are both \"%3\"")
+                                        .arg(i.key())
+                                        .arg(j.key())
+                                        .arg(i.value())));
         // Nothing a face-down card said gave its picture away.
         for (auto c = antes.cbegin(); c != antes.cend(); ++c)
             for (const QString &texto : c.value())
                 for (const QString &dicho : dichos)
-                    QVERIFY2(!texto.contains(dicho, Qt::CaseInsensitive),
-                             qPrintable(QStringLiteral("card %1 said \"%2\" face down").arg(c.key()).arg(texto)));
+                    QVERIFY2(
+                        !texto.contains(dicho, Qt::CaseInsensitive),
+                        qPrintable(QStringLiteral("card %1 said \"%2\" face down").arg(c.key()).arg(texto)));
         // The pair left on the board still says nothing of its picture.
         for (int k = 1; k <= 42; ++k)
             if (!Form1->juego().carta(k).resuelta)
@@ -282,7 +286,7 @@ private slots:
 
     void losBotonesDeLosDialogosTienenNombre() {
         Entorno env;
-        const QList<QDialog *> dialogos{AboutBox, OKBottomDlg, player,        fingame,      salida,
+        const QList<QDialog *> dialogos{AboutBox,  OKBottomDlg,   player,       fingame,   salida,
                                         Ganadores, nueva_partida, Nuevo_record, reseteador};
         for (QDialog *d : dialogos) {
             QVERIFY(d);
@@ -299,7 +303,8 @@ private slots:
                 QVERIFY2(!nombre(b).trimmed().isEmpty(), qPrintable(donde));
                 QVERIFY2(nombre(b) == textoLeido(b), qPrintable(donde + QStringLiteral(": ") + nombre(b)));
                 const auto rol = interfaz(b)->role();
-                QVERIFY2(rol == (qobject_cast<QRadioButton *>(b) ? QAccessible::RadioButton : QAccessible::PushButton),
+                QVERIFY2(rol == (qobject_cast<QRadioButton *>(b) ? QAccessible::RadioButton
+                                                                 : QAccessible::PushButton),
                          qPrintable(donde));
             }
         }

@@ -2,13 +2,13 @@
 // about box and the help viewer, with their keys, their focus and the timer running behind them.
 #include "entorno.h"
 
-#include "ayuda.h"
-#include "pregunta_nueva_partida.h"
-#include "tabla_records.h"
-#include "pregunta_salir.h"
-#include "ventana_principal.h"
 #include "acerca_de.h"
+#include "ayuda.h"
 #include "dialogo_nivel.h"
+#include "pregunta_nueva_partida.h"
+#include "pregunta_salir.h"
+#include "tabla_records.h"
+#include "ventana_principal.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -26,17 +26,20 @@
 #include <utility>
 
 using namespace prueba;
-using brivanta::Dibujo;
 using brivanta::Dialogo;
+using brivanta::Dibujo;
 
 namespace {
 
 // The side buttons are reached by name; menu items have none, so they are listed here.
 QAction *accion(const QString &nombre) {
-    const std::pair<const char *, QAction *TForm1::*> acciones[] = {
-        {"Nuevapartida1", &TForm1::Nuevapartida1}, {"Salir1", &TForm1::Salir1},
-        {"Niveldedificultad1", &TForm1::Niveldedificultad1}, {"Records1", &TForm1::Records1},
-        {"Acercade1", &TForm1::Acercade1}, {"Ayuda2", &TForm1::Ayuda2}};
+    const std::pair<const char *, QAction * TForm1::*> acciones[] = {
+        {"Nuevapartida1", &TForm1::Nuevapartida1},
+        {"Salir1", &TForm1::Salir1},
+        {"Niveldedificultad1", &TForm1::Niveldedificultad1},
+        {"Records1", &TForm1::Records1},
+        {"Acercade1", &TForm1::Acercade1},
+        {"Ayuda2", &TForm1::Ayuda2}};
     for (const auto &[n, miembro] : acciones)
         if (nombre == QLatin1String(n))
             return Form1->*miembro;
@@ -194,16 +197,27 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<bool>("cierraConEsc");
         QTest::addColumn<bool>("cierraConCaja");
-        QTest::newRow("Juego > Nueva partida")
-            << "Nuevapartida1" << "nueva_partida" << "Nueva Partida" << true << true;
-        QTest::newRow("Nuevo Juego") << "Button1" << "nueva_partida" << "Nueva Partida" << true << true;
-        QTest::newRow("Juego > Salir") << "Salir1" << "salida" << "Salir del Juego" << true << true;
-        QTest::newRow("Salir del Juego") << "Button2" << "salida" << "Salir del Juego" << true << true;
-        QTest::newRow("Opciones > Nivel de dificultad")
-            << "Niveldedificultad1" << "OKBottomDlg" << "Nivel de Dificultad" << false << false;
-        QTest::newRow("Records... en la barra")
-            << "barra:Records1" << "Ganadores" << "Tabla de Records" << false << true;
-        QTest::newRow("Ayuda > Acerca de") << "Acercade1" << "AboutBox" << "Acerca de ..." << false << true;
+        QTest::newRow("Juego > Nueva partida") << "Nuevapartida1"
+                                               << "nueva_partida"
+                                               << "Nueva Partida" << true << true;
+        QTest::newRow("Nuevo Juego") << "Button1"
+                                     << "nueva_partida"
+                                     << "Nueva Partida" << true << true;
+        QTest::newRow("Juego > Salir") << "Salir1"
+                                       << "salida"
+                                       << "Salir del Juego" << true << true;
+        QTest::newRow("Salir del Juego") << "Button2"
+                                         << "salida"
+                                         << "Salir del Juego" << true << true;
+        QTest::newRow("Opciones > Nivel de dificultad") << "Niveldedificultad1"
+                                                        << "OKBottomDlg"
+                                                        << "Nivel de Dificultad" << false << false;
+        QTest::newRow("Records... en la barra") << "barra:Records1"
+                                                << "Ganadores"
+                                                << "Tabla de Records" << false << true;
+        QTest::newRow("Ayuda > Acerca de") << "Acercade1"
+                                           << "AboutBox"
+                                           << "Acerca de ..." << false << true;
     }
 
     void cadaOrdenAbreSuVentana() {
@@ -309,10 +323,10 @@ private slots:
             int resultado;
         };
         const Paso pasos[] = {
-            {"Intro", "OKBtn", 1},          {"clic:CancelBtn", "OKBtn", 2}, {"Intro", "CancelBtn", 2},
-            {"S", "CancelBtn", 1},          {"Alt+S", "CancelBtn", 1},      {"Esc", "CancelBtn", 2},
-            {"Intro", "CancelBtn", 2},      {"clic:OKBtn", "CancelBtn", 1}, {"Intro", "OKBtn", 1},
-            {"N", "OKBtn", 2},              {"Intro", "OKBtn", 1},
+            {"Intro", "OKBtn", 1},     {"clic:CancelBtn", "OKBtn", 2}, {"Intro", "CancelBtn", 2},
+            {"S", "CancelBtn", 1},     {"Alt+S", "CancelBtn", 1},      {"Esc", "CancelBtn", 2},
+            {"Intro", "CancelBtn", 2}, {"clic:OKBtn", "CancelBtn", 1}, {"Intro", "OKBtn", 1},
+            {"N", "OKBtn", 2},         {"Intro", "OKBtn", 1},
         };
         for (const Paso &p : pasos) {
             QString foco;
@@ -442,10 +456,14 @@ private slots:
         QTest::addColumn<QString>("orden");
         QTest::addColumn<QString>("respuesta");
         QTest::addColumn<bool>("sigueLaPartida");
-        QTest::newRow("nivel de dificultad") << "Niveldedificultad1" << "clic:OKBtn" << false;
-        QTest::newRow("nueva partida") << "Nuevapartida1" << "clic:CancelBtn" << true;
-        QTest::newRow("salir") << "Salir1" << "clic:CancelBtn" << true;
-        QTest::newRow("acerca de") << "Acercade1" << "clic:OKButton" << true;
+        QTest::newRow("nivel de dificultad") << "Niveldedificultad1"
+                                             << "clic:OKBtn" << false;
+        QTest::newRow("nueva partida") << "Nuevapartida1"
+                                       << "clic:CancelBtn" << true;
+        QTest::newRow("salir") << "Salir1"
+                               << "clic:CancelBtn" << true;
+        QTest::newRow("acerca de") << "Acercade1"
+                                   << "clic:OKButton" << true;
     }
 
     void elTemporizadorSigueConUnDialogoAbierto() {

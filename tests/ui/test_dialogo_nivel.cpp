@@ -2,11 +2,11 @@
 // always deals, every showing selects the current level, and OK is the only way out.
 #include "entorno.h"
 
+#include "acerca_de.h"
+#include "dialogo_nivel.h"
 #include "pregunta_nueva_partida.h"
 #include "tabla_records.h"
 #include "ventana_principal.h"
-#include "acerca_de.h"
-#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QApplication>

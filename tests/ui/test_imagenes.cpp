@@ -89,7 +89,8 @@ private slots:
             ++vistas;
         }
         QVERIFY(vistas >= 48);
-        for (const char *nombre : {"acerca", "icono", "facil", "intermedio", "dificil", "resetear", "resetear_off"}) {
+        for (const char *nombre :
+             {"acerca", "icono", "facil", "intermedio", "dificil", "resetear", "resetear_off"}) {
             const QString recurso = QStringLiteral(":/arte/%1.bmp").arg(QLatin1String(nombre));
             const QImage qt = segunQt(recurso);
             QVERIFY2(!qt.isNull(), nombre);

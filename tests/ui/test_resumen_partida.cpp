@@ -2,12 +2,12 @@
 // "datos.dat", driven through real games on the board.
 #include "entorno.h"
 
-#include "resumen_partida.h"
 #include "aviso_record.h"
+#include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
+#include "resumen_partida.h"
 #include "tabla_records.h"
 #include "ventana_principal.h"
-#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -38,14 +38,14 @@ using Accion = std::function<void(QWidget *)>;
 // step, is closed unanswered, so a wrong sequence shows in vistos() instead of hanging the test.
 // Once the script is gone its pending poll does nothing.
 class Guion {
-  public:
+public:
     Guion(std::initializer_list<std::pair<QString, Accion>> pasos) : estado_(std::make_shared<Estado>()) {
         estado_->pasos.assign(pasos.begin(), pasos.end());
         esperar(estado_);
     }
     QStringList vistos() const { return estado_->vistos; }
 
-  private:
+private:
     struct Estado {
         std::deque<std::pair<QString, Accion>> pasos;
         QStringList vistos;
@@ -186,9 +186,7 @@ QByteArray campos(const QByteArray &datos, int i) {
     return res;
 }
 
-QByteArray camposMarcador() {
-    return QByteArrayLiteral("------|0|p");
-}
+QByteArray camposMarcador() { return QByteArrayLiteral("------|0|p"); }
 
 QString texto(QWidget *ventana, const char *control) {
     auto *l = ventana->findChild<QLabel *>(QString::fromLatin1(control));
@@ -210,15 +208,13 @@ Accion anotarResumenYPulsarOK(Resumen &r) {
     };
 }
 
-QString ptos(quint32 n) {
-    return QString::number(n) + QStringLiteral(" Ptos.");
-}
+QString ptos(quint32 n) { return QString::number(n) + QStringLiteral(" Ptos."); }
 
 } // namespace
 
 class TestFin : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
 
     void ventanasConSusControles();

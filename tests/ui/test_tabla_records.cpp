@@ -3,8 +3,8 @@
 #include "entorno.h"
 
 #include "imagenes.h"
-#include "tabla_records.h"
 #include "pregunta_resetear.h"
+#include "tabla_records.h"
 #include "ventana_principal.h"
 
 #include <QAbstractButton>
@@ -77,9 +77,7 @@ QList<Fila> filasVisibles() {
     return res;
 }
 
-QImage icono(const char *ruta) {
-    return brivanta::cargarIcono(QString::fromLatin1(ruta)).toImage();
-}
+QImage icono(const char *ruta) { return brivanta::cargarIcono(QString::fromLatin1(ruta)).toImage(); }
 
 void pulsarOK(QWidget *w) {
     if (auto *b = w->findChild<QAbstractButton *>(QStringLiteral("OKBtn")))
@@ -119,7 +117,7 @@ QString abrirTabla(const std::function<void(QWidget *)> &dentro) {
 
 class TestRecords : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
 
     void ventanasConSusControles();

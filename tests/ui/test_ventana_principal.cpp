@@ -2,18 +2,18 @@
 // its failures, and play through real button clicks.
 #include "entorno.h"
 
-#include "error.h"
-#include "resumen_partida.h"
-#include "pregunta_nueva_partida.h"
+#include "acerca_de.h"
 #include "aviso_record.h"
+#include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
-#include "tabla_records.h"
-#include "rejilla.h"
+#include "error.h"
+#include "pregunta_nueva_partida.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
+#include "rejilla.h"
+#include "resumen_partida.h"
+#include "tabla_records.h"
 #include "ventana_principal.h"
-#include "acerca_de.h"
-#include "dialogo_nivel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,7 +33,9 @@ using brivanta::Juego;
 
 namespace {
 
-QImage imagenDe(const QToolButton *b) { return b->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32); }
+QImage imagenDe(const QToolButton *b) {
+    return b->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_RGB32);
+}
 QImage imagenDe(const QPixmap &p) { return p.toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The two slots of the board that hold picture `figura`.
@@ -80,8 +82,8 @@ private slots:
     void botonesEnSuCeldaYTamano() {
         Entorno env;
         // Independent of the layout code: column c at 5 + 42(c-1), row r at 5 + 42(r-1).
-        const int filas[6][7] = {{1, 2, 3, 4, 20, 30, 42},    {5, 6, 7, 8, 19, 29, 41},
-                                 {9, 10, 11, 12, 18, 28, 40}, {13, 14, 15, 16, 17, 27, 39},
+        const int filas[6][7] = {{1, 2, 3, 4, 20, 30, 42},     {5, 6, 7, 8, 19, 29, 41},
+                                 {9, 10, 11, 12, 18, 28, 40},  {13, 14, 15, 16, 17, 27, 39},
                                  {21, 22, 23, 24, 25, 26, 38}, {31, 32, 33, 34, 35, 36, 37}};
         const QList<int> estrechos{3, 4, 7, 8, 11, 12, 15, 16, 23, 24, 33, 34};
         for (int r = 0; r < 6; ++r)
@@ -252,13 +254,20 @@ private slots:
     void textoDelErrorConPunto_data() {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mostrado");
-        QTest::newRow("letter") << "File not found" << "File not found.";
-        QTest::newRow("full stop") << "Done." << "Done.";
-        QTest::newRow("exclamation") << "Stop!" << "Stop!";
-        QTest::newRow("comma") << "a," << "a,";
-        QTest::newRow("digit") << "I/O error 5" << "I/O error 5.";
-        QTest::newRow("slash") << "a/" << "a/.";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("letter") << "File not found"
+                                << "File not found.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("comma") << "a,"
+                               << "a,";
+        QTest::newRow("digit") << "I/O error 5"
+                               << "I/O error 5.";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void textoDelErrorConPunto() {
         QFETCH(QString, texto);
