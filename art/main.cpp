@@ -40,8 +40,9 @@ using Outline = std::vector<std::pair<int, int>>;
 Outline outline(const Canvas &c) {
     const int w = c.width();
     const int h = c.height();
-    const Pixel bg{std::uint8_t(kFaceBackground.r * 255 + 0.5), std::uint8_t(kFaceBackground.g * 255 + 0.5),
-                   std::uint8_t(kFaceBackground.b * 255 + 0.5), 255};
+    const Pixel bg{std::uint8_t(std::lround(kFaceBackground.r * 255)),
+                   std::uint8_t(std::lround(kFaceBackground.g * 255)),
+                   std::uint8_t(std::lround(kFaceBackground.b * 255)), 255};
     auto ink = [&](int x, int y) {
         if (x < 0 || y < 0 || x >= w || y >= h)
             return false;
@@ -75,6 +76,7 @@ double meanGap(const Outline &a, const Outline &b) {
 void checkFacesDistinct(const std::vector<Canvas> &drawn) {
     constexpr double kMinGap = 0.6; // pixels, averaged along the outline
     std::vector<Outline> outlines;
+    outlines.reserve(drawn.size());
     for (const Canvas &c : drawn)
         outlines.push_back(outline(c));
     for (std::size_t i = 0; i < outlines.size(); ++i) {

@@ -13,18 +13,8 @@ runs=${RUNS:-10}
 idle=${IDLE:-60}
 jobs=$(nproc)
 
-# Only what this script needs that the game's own scripts may not have installed.
-paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libbenchmark-dev libx11-dev
-          fonts-liberation fonts-comic-neue xvfb xauth openbox x11-utils)
-faltan=()
-for p in "${paquetes[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
-done
-if [ ${#faltan[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-fi
+# Xlib for the map watcher, beside what the game's own scripts install.
+bash scripts/deps.sh libx11-dev
 
 echo "== build (Release)"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRIVANTA_TESTS=OFF >/dev/null
@@ -37,11 +27,9 @@ mapa=$raiz/build-bench-tools/bench_mapa
 motor=$raiz/build-bench-tools/bench_engine
 
 trabajo=$(mktemp -d)
-xvfb_pid=""
-wm_pid=""
+source scripts/display.sh
 limpiar() {
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  display_stop
   wait 2>/dev/null || true
   rm -rf "$trabajo"
 }
@@ -52,19 +40,7 @@ mkdir -p "$trabajo/juego"
 cp -r build-bench/Graphics "$trabajo/juego/"
 cp -r build-bench/help "$trabajo/juego/"
 
-# A free display number, chosen by the server itself.
-exec 3>"$trabajo/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$trabajo/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$trabajo/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$trabajo/display")"
-openbox >"$trabajo/openbox.log" 2>&1 &
-wm_pid=$!
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+display_start 1280x1024 "$trabajo"
 # Both programs see the same platform: X11 through xcb, no desktop theme.
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE QT_SCALE_FACTOR
 export XDG_RUNTIME_DIR="$trabajo/xdg"

@@ -1,9 +1,10 @@
 #!/bin/bash
 # Installs the Debian packages the game, its tests and its tools need, when any is missing.
+#   bash scripts/deps.sh [EXTRA_PACKAGE ...]     (scripts with needs of their own name them)
 set -euo pipefail
 paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libbenchmark-dev
-          fonts-liberation fonts-comic-neue clang libclang-rt-14-dev
-          xvfb xauth openbox xdotool imagemagick)
+          fonts-liberation fonts-comic-neue clang libclang-rt-14-dev clang-format clang-tidy
+          xvfb xauth openbox x11-utils xdotool imagemagick "$@")
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

@@ -15,17 +15,8 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 
-bash scripts/deps.sh
 # dpkg-shlibdeps computes the library dependencies; the rest are for the checks below.
-faltan=()
-for p in dpkg-dev desktop-file-utils strace x11-utils; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
-done
-if [ ${#faltan[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${faltan[@]}"
-fi
+bash scripts/deps.sh dpkg-dev desktop-file-utils strace
 
 fallos=0
 ok() { echo "  ok: $*"; }
@@ -64,23 +55,15 @@ comprobar "desktop entry is valid" desktop-file-validate /usr/share/applications
 
 tmp=$(mktemp -d)
 mkdir -p "$salida"
-xvfb=; wm=; juego=
+juego=
+source scripts/display.sh
 terminar() {
-  for p in $juego $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+  [ -n "$juego" ] && kill "$juego" 2>/dev/null || true
+  display_stop
   rm -rf "$tmp"
 }
 trap terminar EXIT
-
-# -displayfd picks a free display and reports its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-pantalla=$(cat "$tmp/display")
-if [ -z "$pantalla" ]; then echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; fi
-export DISPLAY=:$pantalla
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+display_start 1024x768 "$tmp"
 
 # ventana TITLE [SECONDS]: id of the visible window with exactly that title.
 ventana() { { timeout "${2:-20}" xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n1; }

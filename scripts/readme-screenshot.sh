@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 salida=$(realpath -m "${1:-docs/screenshot.png}")
 build=${BUILD_DIR:-build}
 
-for h in Xvfb openbox xdotool import convert compare; do
+for h in Xvfb openbox xprop xdotool import convert compare; do
   if ! command -v "$h" >/dev/null; then
     if [ "$(id -u)" = 0 ]; then bash scripts/deps.sh; break; fi
     echo "readme-screenshot: $h is missing (apt-get install xvfb openbox xdotool imagemagick)" >&2
@@ -23,9 +23,11 @@ cmake --build "$build" -j"$(nproc)" --target brivanta-memory >/dev/null
 programa=$(realpath "$build/brivanta-memory")
 
 tmp=$(mktemp -d)
-xvfb=; wm=; juego=
+juego=
+source scripts/display.sh
 terminar() {
-  for p in $juego $wm $xvfb; do kill "$p" 2>/dev/null || true; done
+  [ -n "$juego" ] && kill "$juego" 2>/dev/null || true
+  display_stop
   rm -rf "$tmp"
 }
 trap terminar EXIT
@@ -34,15 +36,7 @@ trap terminar EXIT
 mkdir "$tmp/juego"
 cp -r "$build/Graphics" "$tmp/juego/"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-pantalla=$(cat "$tmp/display")
-if [ -z "$pantalla" ]; then echo "$(basename "$0"): Xvfb did not start" >&2; exit 1; fi
-export DISPLAY=:$pantalla
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+display_start 1024x768 "$tmp"
 (cd "$tmp/juego" && exec "$programa") >"$tmp/juego.log" 2>&1 &
 juego=$!
 

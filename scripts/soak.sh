@@ -15,7 +15,7 @@ semilla=${SOAK_SEED:-$(date +%s)}
 salida=${SOAK_OUT:-$build/soak}
 RANDOM=$semilla
 
-for herramienta in Xvfb openbox xdotool xwininfo; do
+for herramienta in Xvfb openbox xprop xdotool xwininfo; do
   command -v "$herramienta" >/dev/null || { echo "soak: $herramienta missing (bash scripts/deps.sh)" >&2; exit 2; }
 done
 [ -x "$build/brivanta-memory" ] || { echo "soak: no $build/brivanta-memory (cmake --build $build --target brivanta-memory)" >&2; exit 2; }
@@ -28,31 +28,20 @@ cp -r "$build/Graphics" "$dir/"
 [ -d "$build/help" ] && cp -r "$build/help" "$dir/"
 mkdir -p "$salida"
 
-pid_x=""
-pid_wm=""
 pid=""
+source scripts/display.sh
 terminar() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$pid_wm" ] && kill "$pid_wm" 2>/dev/null
-  [ -n "$pid_x" ] && kill "$pid_x" 2>/dev/null
+  display_stop
   wait 2>/dev/null
   rm -rf "$dir"
 }
 trap terminar EXIT
 trap 'exit 130' INT TERM
 
-# A free display chosen by the server itself.
-fifo="$dir/display"
-mkfifo "$fifo"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fifo" 2>"$dir/xvfb.log" &
-pid_x=$!
-read -r -t 20 pantalla <"$fifo" || { echo "soak: Xvfb did not start" >&2; cat "$dir/xvfb.log" >&2; exit 2; }
-export DISPLAY=":$pantalla"
-unset WAYLAND_DISPLAY
+mkdir "$dir/x"
+display_start 1280x1024 "$dir/x" || exit 2
 export QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-pid_wm=$!
-sleep 1
 
 clics=0
 teclas=0

@@ -1,16 +1,19 @@
 #!/bin/bash
 # Builds and runs every test: once as a normal build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Any failure or sanitizer report fails the run.
+# UndefinedBehaviorSanitizer, both with warnings as errors; then checks formatting and clang-tidy.
+# Any failure, warning, finding or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON -DBRIVANTA_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIVANTA_SANITIZE=ON -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON >/dev/null
+bash scripts/lint.sh build
+
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIVANTA_SANITIZE=ON -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON -DBRIVANTA_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \

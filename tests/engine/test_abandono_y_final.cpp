@@ -37,7 +37,7 @@ protected:
     int a = 0, pa = 0;
 };
 
-TEST_F(Abandono, FourthTurnForfeitsWithANeverSeenPartnerAndScoresNothing) {
+TEST_F(Abandono, CuartaVueltaPierdeConSuParejaSinVerYNoPuntua) {
     const int x = mesa.libreDistintaDe({a});
     mesa.emparejar(x);
     const auto puntos = mesa.juego.puntos();
@@ -76,7 +76,7 @@ TEST_F(Abandono, FourthTurnForfeitsWithANeverSeenPartnerAndScoresNothing) {
     EXPECT_TRUE(mesa.vista.mostrados.empty());
 }
 
-TEST_F(Abandono, TurnBackCanForfeitBothCardsAndBothPartners) {
+TEST_F(Abandono, LaVueltaPuedePerderAmbasCartasYSusParejas) {
     const int b = mesa.libreDistintaDe({a});
     const int pb = mesa.pareja(b);
     for (int i = 0; i < 4; ++i)
@@ -97,7 +97,7 @@ TEST_F(Abandono, TurnBackCanForfeitBothCardsAndBothPartners) {
     EXPECT_EQ(mesa.juego.bonus(), 0u);
 }
 
-TEST_F(Abandono, IdleTurnBackForfeitsToo) {
+TEST_F(Abandono, LaVueltaPorInactividadTambienPierde) {
     voltear(a, 3);
     const int b = mesa.fresca(a);
     mesa.clics({a, b});
@@ -125,7 +125,7 @@ struct FilaObjetivo {
 
 class AbandonoAlClicar : public Abandono, public ::testing::WithParamInterface<FilaObjetivo> {};
 
-TEST_P(AbandonoAlClicar, ForfeitedCardIsNotTurnedUpAgain) {
+TEST_P(AbandonoAlClicar, CartaPerdidaNoSeVuelveAGirar) {
     voltear(a, 3);
     const int b = mesa.fresca(a);
     mesa.clics({a, b});
@@ -199,7 +199,7 @@ protected:
     std::vector<Foto> enFin;
 };
 
-TEST_P(FinDeJuego, EndsOnceAndTheEventGoesOnOnTheBoardInPlace) {
+TEST_P(FinDeJuego, TerminaUnaVezYElEventoSigueSobreElTablero) {
     const FilaFinal &f = GetParam();
     switch (f.disparo) {
     case Disparo::ClicX:
@@ -271,7 +271,7 @@ struct FilaUltimaPareja {
 
 class FinPorAcierto : public ::testing::TestWithParam<FilaUltimaPareja> {};
 
-TEST_P(FinPorAcierto, MatchingTheLastPairEndsTheGame) {
+TEST_P(FinPorAcierto, AcertarLaUltimaParejaTerminaLaPartida) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.resolverHastaQuedar(2);

@@ -103,7 +103,7 @@ std::uint32_t semillaPara(std::uint32_t porDefecto) {
 
 class Aleatorio : public ::testing::TestWithParam<std::tuple<int, std::uint32_t>> {};
 
-TEST_P(Aleatorio, TableStaysConsistentAfterEveryEvent) {
+TEST_P(Aleatorio, LaTablaSigueCoherenteTrasCadaEvento) {
     const int nInicial = std::get<0>(GetParam());
     const std::uint32_t semilla = semillaPara(std::get<1>(GetParam()));
     SCOPED_TRACE(::testing::Message() << "seed " << semilla << " (BRIVANTA_SEMILLA=" << semilla

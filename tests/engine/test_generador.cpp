@@ -27,7 +27,7 @@ struct Secuencia {
 
 class GeneradorSecuencia : public ::testing::TestWithParam<Secuencia> {};
 
-TEST_P(GeneradorSecuencia, DrawsFollowTheCongruence) {
+TEST_P(GeneradorSecuencia, LasTiradasSiguenLaCongruencia) {
     const Secuencia &s = GetParam();
     Generador g;
     g.ponerSemilla(s.semilla);
@@ -66,7 +66,7 @@ struct Siembra {
 
 class GeneradorSiembra : public ::testing::TestWithParam<Siembra> {};
 
-TEST_P(GeneradorSiembra, SeedIsTheMillisecondOfTheDay) {
+TEST_P(GeneradorSiembra, LaSemillaEsElMilisegundoDelDia) {
     Generador g;
     g.ponerSemilla(0xDEADBEEFu);
     g.sembrar(GetParam().hora);
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Generador, GeneradorSiembra,
                                            Siembra{{23, 59, 59, 999}, 86399999u}),
                          [](const auto &info) { return "Semilla" + std::to_string(info.param.semilla); });
 
-TEST(Generador, SystemClockGivesATimeOfDay) {
+TEST(Generador, ElRelojDelSistemaDaUnaHoraDelDia) {
     const Hora h = horaDelSistema();
     EXPECT_GE(h.hora, 0);
     EXPECT_LT(h.hora, 24);

@@ -91,7 +91,7 @@ protected:
     int r = 0, a = 0, pa = 0, b = 0, c = 0;
 };
 
-TEST_P(TablaDeJugadas, EventLeavesTheExpectedTable) {
+TEST_P(TablaDeJugadas, ElEventoDejaLaTablaEsperada) {
     const Fila &f = GetParam();
     if (f.evento.tic)
         mesa.tics(1);
@@ -215,7 +215,7 @@ protected:
     int a = 0, b = 0;
 };
 
-TEST_F(Inactividad, UnmatchedPairTurnsBackOnThe99thTickNotThe98th) {
+TEST_F(Inactividad, ParejaFallidaSeVuelveEnElTic99NoEnEl98) {
     mesa.clics({a, b});
     esperaVuelta();
     EXPECT_EQ(mesa.juego.carta(a).vueltas, 1u);
@@ -223,7 +223,7 @@ TEST_F(Inactividad, UnmatchedPairTurnsBackOnThe99thTickNotThe98th) {
     EXPECT_EQ(mesa.vista.fines, 0);
 }
 
-TEST_F(Inactividad, ClicksRestartTheCount) {
+TEST_F(Inactividad, LosClicsReinicianLaCuenta) {
     mesa.clic(a);
     mesa.tics(60);
     mesa.clic(a); // same card again: only the idle count changes
@@ -234,7 +234,7 @@ TEST_F(Inactividad, ClicksRestartTheCount) {
     esperaVuelta();
 }
 
-TEST_F(Inactividad, OutOfPlayClickWithOneCardUpRestartsTheCount) {
+TEST_F(Inactividad, ClicFueraDeJuegoConUnaCartaArribaReiniciaLaCuenta) {
     mesa.clic(a);
     mesa.tics(98);
     mesa.clic(0);
@@ -244,7 +244,7 @@ TEST_F(Inactividad, OutOfPlayClickWithOneCardUpRestartsTheCount) {
     esperaVuelta();
 }
 
-TEST_F(Inactividad, ASingleCardUpIsNeverTurnedBack) {
+TEST_F(Inactividad, UnaSolaCartaArribaNuncaSeVuelve) {
     mesa.clic(a);
     mesa.tics(1000);
     EXPECT_EQ(mesa.juego.primera(), a);
@@ -254,7 +254,7 @@ TEST_F(Inactividad, ASingleCardUpIsNeverTurnedBack) {
     EXPECT_FALSE(mesa.juego.corriendo());
 }
 
-TEST_F(Inactividad, CountIsEightBitAndWraps) {
+TEST_F(Inactividad, LaCuentaEsDeOchoBitsYDaLaVuelta) {
     mesa.tics(255);
     EXPECT_EQ(mesa.juego.inactividad(), 255);
     mesa.tics(1);

@@ -465,7 +465,7 @@ std::uint32_t semillaPara(std::uint32_t porDefecto) {
 
 class Largo : public ::testing::TestWithParam<int> {};
 
-TEST_P(Largo, ScreenAndTableAgreeAfterEveryEventOfALongGame) {
+TEST_P(Largo, PantallaYTablaCoincidenTrasCadaEventoDeUnaPartidaLarga) {
     const int nivel = GetParam();
     const std::uint32_t semilla = semillaPara(0x5EED0000u + static_cast<std::uint32_t>(nivel));
     SCOPED_TRACE(::testing::Message() << "seed " << semilla << " (BRIVANTA_SEMILLA_LARGO=" << semilla

@@ -33,7 +33,7 @@ struct FilaBarra {
 
 class Puntuacion : public ::testing::TestWithParam<std::tuple<FilaVueltas, FilaBarra>> {};
 
-TEST_P(Puntuacion, MatchScoresByTurnsAndByBar) {
+TEST_P(Puntuacion, ElAciertoPuntuaPorVueltasYPorBarra) {
     const FilaVueltas &v = std::get<0>(GetParam());
     const FilaBarra &b = std::get<1>(GetParam());
     Mesa mesa;
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Puntos, Puntuacion,
                                     std::to_string(std::get<1>(info.param).tics);
                          });
 
-TEST(Puntos, ScoresAddUpAndANewDealClearsThem) {
+TEST(Puntos, LosPuntosSeSumanYUnRepartoNuevoLosBorra) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.emparejar(1); // 500 + 150
@@ -110,7 +110,7 @@ struct FilaCarrera {
 
 class Barra : public ::testing::TestWithParam<FilaCarrera> {};
 
-TEST_P(Barra, RunsInQuartersFromTheFirstCardAndStopsAtTheTop) {
+TEST_P(Barra, AvanzaDe25DesdeLaPrimeraCartaYSeParaArriba) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.clic(1);
@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(Barra, Barra,
                                            FilaCarrera{9, {25, 50, 75, 100}, false}),
                          [](const auto &info) { return "Tics" + std::to_string(info.param.tics); });
 
-TEST(Barra, StandsStillWithNoCardUp) {
+TEST(Barra, QuietaSinCartaArriba) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.tics(10);
@@ -137,7 +137,7 @@ TEST(Barra, StandsStillWithNoCardUp) {
     EXPECT_FALSE(mesa.juego.corriendo());
 }
 
-TEST(Barra, SecondCardStopsIt) {
+TEST(Barra, LaSegundaCartaLaPara) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.clic(1);
@@ -151,7 +151,7 @@ TEST(Barra, SecondCardStopsIt) {
 // Chosen behaviour: a new deal puts the bar at 0 but leaves it running; it runs to the top and stops.
 // The first card of the new deal starts it again from the top, and a step past the top starts over
 // from the bottom with the step included, so it reads 25.
-TEST(Barra, NewDealWhileRunningRunsOutThenRestartsAt25) {
+TEST(Barra, RepartoNuevoConLaBarraEnMarchaLlegaAlFinalYVuelveA25) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.clic(1);
@@ -187,7 +187,7 @@ TEST(Barra, NewDealWhileRunningRunsOutThenRestartsAt25) {
     EXPECT_EQ(otra.juego.bonus(), 150u);
 }
 
-TEST(Barra, FirstCardOfANewDealWhileStillRunningCarriesOn) {
+TEST(Barra, PrimeraCartaDeUnRepartoNuevoConLaBarraEnMarchaSigue) {
     Mesa mesa;
     mesa.empezar(20);
     mesa.clic(1);

@@ -87,7 +87,7 @@ protected:
     const Guion &guion() const { return guiones()[std::get<1>(GetParam())].guion; }
 };
 
-TEST_P(RepartoGuiado, LayoutAndClockReadsMatchTheReference) {
+TEST_P(RepartoGuiado, DisposicionYLecturasDelRelojComoLaReferencia) {
     Mesa mesa(guion());
     mesa.empezar(n());
     const Reparto esperado = repartoDeReferencia(n(), guion());
@@ -95,7 +95,7 @@ TEST_P(RepartoGuiado, LayoutAndClockReadsMatchTheReference) {
     EXPECT_EQ(mesa.reloj.lecturas(), esperado.lecturas);
 }
 
-TEST_P(RepartoGuiado, BoardInvariantsAfterTheDeal) {
+TEST_P(RepartoGuiado, InvariantesDelTableroTrasElReparto) {
     Mesa mesa(guion());
     mesa.empezar(n());
     const Juego &j = mesa.juego;
@@ -163,7 +163,7 @@ struct RepartoFijo {
 
 class RepartoConocido : public ::testing::TestWithParam<RepartoFijo> {};
 
-TEST_P(RepartoConocido, EngineAndReferenceGiveTheKnownLayout) {
+TEST_P(RepartoConocido, MotorYReferenciaDanLaDisposicionConocida) {
     const RepartoFijo &f = GetParam();
     Mesa mesa(f.guion);
     mesa.empezar(f.n);
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     49}),
     [](const auto &info) { return std::string(info.param.nombre); });
 
-TEST(Reparto, ButtonsBoundBeforeTheFirstDealShowTheirOwnNumber) {
+TEST(Reparto, BotonesEnlazadosAntesDelPrimerRepartoMuestranSuNumero) {
     Mesa mesa;
     mesa.juego.inibotones();
     mesa.juego.imagenesListas();
@@ -228,7 +228,7 @@ TEST(Reparto, ButtonsBoundBeforeTheFirstDealShowTheirOwnNumber) {
     EXPECT_EQ(mesa.vista.llamadas(), 0u);
 }
 
-TEST(Reparto, NothingIsDealtOrTurnedUntilThePicturesAreLoaded) {
+TEST(Reparto, NadaSeReparteNiGiraHastaCargarLasImagenes) {
     Mesa mesa;
     mesa.juego.inibotones();
     mesa.nivelPara(20);
@@ -263,7 +263,7 @@ struct Banderas {
 
 class RepartoPorBanderas : public ::testing::TestWithParam<Banderas> {};
 
-TEST_P(RepartoPorBanderas, DealsOnlyForExactlyOneFlag) {
+TEST_P(RepartoPorBanderas, RepartePorUnaSolaBandera) {
     const Banderas &b = GetParam();
     Mesa mesa;
     mesa.empezar(20);
@@ -365,7 +365,7 @@ TEST(Nivel, CartasDeCadaNivel) {
     EXPECT_EQ(cartasDeNivel(Nivel::Dificil), 42);
 }
 
-TEST(Reparto, SlotsBeyondASmallerLevelKeepTheirStateButAreNoLongerSolved) {
+TEST(Reparto, HuecosFueraDeUnNivelMenorGuardanSuEstadoSinEstarResueltos) {
     Mesa mesa;
     mesa.empezar(42);
     // Above slot 20: a matched pair, a card turned twice and still up, a card turned once.

@@ -67,7 +67,7 @@ std::string valor(const FcPattern *p, const char *propiedad) {
     }
 }
 
-TEST_F(Fuentes, EveryFaceOfTheWindowsMatchesWhatTheSystemGives) {
+TEST_F(Fuentes, CadaTipoDeLasVentanasCoincideConElDelSistema) {
     Config propia(brivanta::configuracionFuentes(kFicheros, cache()));
     ASSERT_NE(propia, nullptr);
     Config sistema(FcInitLoadConfigAndFonts());
@@ -96,7 +96,7 @@ TEST_F(Fuentes, EveryFaceOfTheWindowsMatchesWhatTheSystemGives) {
     }
 }
 
-TEST_F(Fuentes, AMissingOrUnreadableFileLeavesTheSystemConfiguration) {
+TEST_F(Fuentes, UnFicheroQueFaltaOIlegibleDejaLaConfiguracionDelSistema) {
     EXPECT_EQ(
         brivanta::configuracionFuentes({BRIVANTA_FUENTE_SANS, (raiz_ / "no-such.ttf").string()}, cache()),
         nullptr);
@@ -108,7 +108,7 @@ TEST_F(Fuentes, AMissingOrUnreadableFileLeavesTheSystemConfiguration) {
         nullptr);
 }
 
-TEST_F(Fuentes, AFolderNameWithMarkupCharactersIsTakenLiterally) {
+TEST_F(Fuentes, UnaCarpetaConCaracteresDeMarcadoSeTomaLiteralmente) {
     const fs::path carpeta = raiz_ / "a&b<c>";
     fs::create_directories(carpeta);
     fs::copy_file(BRIVANTA_FUENTE_SANS, carpeta / "LiberationSans-Regular.ttf");

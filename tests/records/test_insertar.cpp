@@ -89,6 +89,7 @@ TEST_P(Insercion, ColocaYConservaCadaByte) {
 
 std::vector<int> escalera(int desde, int paso, int n) {
     std::vector<int> v;
+    v.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
         v.push_back(desde - paso * k);
     return v;

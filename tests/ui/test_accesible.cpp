@@ -118,7 +118,7 @@ QString textoLeido(const QAbstractButton *b) { return QString(b->text()).remove(
 
 } // namespace
 
-class TestAccesible : public QObject {
+class PruebaAccesible : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY(ningunModalAbierto()); }
@@ -319,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAccesible)
+QTEST_MAIN(PruebaAccesible)
 #include "test_accesible.moc"

@@ -186,7 +186,7 @@ int enElBuclePrincipal(const std::function<void()> &orden) {
 
 } // namespace
 
-class TestComandos : public QObject {
+class PruebaComandos : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY(ningunModalAbierto()); }
@@ -506,5 +506,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestComandos)
+QTEST_MAIN(PruebaComandos)
 #include "test_comandos.moc"

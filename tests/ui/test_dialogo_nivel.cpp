@@ -114,7 +114,7 @@ private:
 
 } // namespace
 
-class TestNiveles : public QObject {
+class PruebaDialogoNivel : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY(ningunModalAbierto()); }
@@ -345,5 +345,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNiveles)
+QTEST_MAIN(PruebaDialogoNivel)
 #include "test_dialogo_nivel.moc"

@@ -72,7 +72,7 @@ QByteArray bitmap24(int ancho, int alto, bool deArribaAbajo) {
 
 } // namespace
 
-class TestImagenes : public QObject {
+class PruebaImagenes : public QObject {
     Q_OBJECT
 
 private slots:
@@ -153,5 +153,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImagenes)
+QTEST_MAIN(PruebaImagenes)
 #include "test_imagenes.moc"

@@ -212,7 +212,7 @@ QString ptos(quint32 n) { return QString::number(n) + QStringLiteral(" Ptos."); 
 
 } // namespace
 
-class TestFin : public QObject {
+class PruebaResumenPartida : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
@@ -230,7 +230,7 @@ private slots:
     void ficheroQueFallaTerminaLaSecuencia();
 };
 
-void TestFin::ventanasConSusControles() {
+void PruebaResumenPartida::ventanasConSusControles() {
     prueba::Entorno env;
     QCOMPARE(fingame->windowTitle(), QStringLiteral("Juego Finalizado"));
     QCOMPARE(fingame->size(), QSize(344, 233));
@@ -274,7 +274,7 @@ void TestFin::ventanasConSusControles() {
     QCOMPARE(player->Edit1->maxLength(), 10);
 }
 
-void TestFin::recordNuevo() {
+void PruebaResumenPartida::recordNuevo() {
     prueba::Entorno env;
     env.arrancar(1);
     QVERIFY(!QFileInfo::exists(QStringLiteral("datos.dat")));
@@ -365,13 +365,13 @@ void TestFin::recordNuevo() {
     QCOMPARE(Form1->juego().num_cartas(), 20);
 }
 
-void TestFin::sinRecord_data() {
+void PruebaResumenPartida::sinRecord_data() {
     QTest::addColumn<bool>("decimaIgual");
     QTest::newRow("every entry higher") << false;
     QTest::newRow("tenth equal to the total") << true;
 }
 
-void TestFin::sinRecord() {
+void PruebaResumenPartida::sinRecord() {
     QFETCH(bool, decimaIgual);
     prueba::Entorno env;
     env.arrancar(1);
@@ -406,7 +406,7 @@ void TestFin::sinRecord() {
     QCOMPARE(Form1->juego().resueltas(), Form1->juego().num_cartas());
 }
 
-void TestFin::cerrarElResumenNoSigueLaSecuencia() {
+void PruebaResumenPartida::cerrarElResumenNoSigueLaSecuencia() {
     prueba::Entorno env;
     env.arrancar(1);
     // A total past 65535 wraps: the last match brings the sum over the top.
@@ -436,7 +436,7 @@ void TestFin::cerrarElResumenNoSigueLaSecuencia() {
     QCOMPARE(campos(datos, 1), camposMarcador());
 }
 
-void TestFin::cerrarElAvisoEntraConElNombreActual() {
+void PruebaResumenPartida::cerrarElAvisoEntraConElNombreActual() {
     prueba::Entorno env;
     env.arrancar(2);
     QVERIFY(Form1->jugador.empty());
@@ -457,7 +457,7 @@ void TestFin::cerrarElAvisoEntraConElNombreActual() {
     QCOMPARE(campos(leerDatos(), 2), camposMarcador());
 }
 
-void TestFin::laSiguientePartidaSinRecordNoReescribe() {
+void PruebaResumenPartida::laSiguientePartidaSinRecordNoReescribe() {
     prueba::Entorno env;
     env.arrancar(1);
     QStringList vistos;
@@ -489,7 +489,7 @@ void TestFin::laSiguientePartidaSinRecordNoReescribe() {
     QCOMPARE(leerDatos(), tabla);
 }
 
-void TestFin::segundaPartidaOfreceElUltimoNombre() {
+void PruebaResumenPartida::segundaPartidaOfreceElUltimoNombre() {
     prueba::Entorno env;
     env.arrancar(1);
 
@@ -544,7 +544,7 @@ void TestFin::segundaPartidaOfreceElUltimoNombre() {
     QCOMPARE(campos(datos, 10), camposMarcador());
 }
 
-void TestFin::finPorInactividadConLaTablaAbierta() {
+void PruebaResumenPartida::finPorInactividadConLaTablaAbierta() {
     prueba::Entorno env;
     env.arrancar(1);
     prepararAbandono();
@@ -583,7 +583,7 @@ void TestFin::finPorInactividadConLaTablaAbierta() {
     QVERIFY(!fingame->isVisible() && !Ganadores->isVisible());
 }
 
-void TestFin::nivelDeLaPartidaTerminadaNoDeLasBanderas() {
+void PruebaResumenPartida::nivelDeLaPartidaTerminadaNoDeLasBanderas() {
     prueba::Entorno env;
     env.arrancar(1);
     prepararAbandono();
@@ -613,7 +613,7 @@ void TestFin::nivelDeLaPartidaTerminadaNoDeLasBanderas() {
     QVERIFY(campos(leerDatos(), 1).endsWith("|f"));
 }
 
-void TestFin::ficheroQueFallaTerminaLaSecuencia() {
+void PruebaResumenPartida::ficheroQueFallaTerminaLaSecuencia() {
     prueba::Entorno env;
     env.arrancar(1);
 
@@ -636,5 +636,5 @@ void TestFin::ficheroQueFallaTerminaLaSecuencia() {
     QCOMPARE(Nuevo_record->vecesMostrado(), 0);
 }
 
-QTEST_MAIN(TestFin)
+QTEST_MAIN(PruebaResumenPartida)
 #include "test_resumen_partida.moc"

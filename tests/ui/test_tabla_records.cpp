@@ -115,7 +115,7 @@ QString abrirTabla(const std::function<void(QWidget *)> &dentro) {
 
 } // namespace
 
-class TestRecords : public QObject {
+class PruebaTablaRecords : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
@@ -134,7 +134,7 @@ private slots:
     void enterCierraEscNo();
 };
 
-void TestRecords::ventanasConSusControles() {
+void PruebaTablaRecords::ventanasConSusControles() {
     prueba::Entorno env;
     QCOMPARE(Ganadores->windowTitle(), QStringLiteral("Tabla de Records"));
     QCOMPARE(Ganadores->size(), QSize(462, 422));
@@ -177,7 +177,7 @@ void TestRecords::ventanasConSusControles() {
     }
 }
 
-void TestRecords::imagenesPropias() {
+void PruebaTablaRecords::imagenesPropias() {
     prueba::Entorno env;
     for (const QLabel *leyenda : {Ganadores->Image14, Ganadores->Image12, Ganadores->Image13})
         QVERIFY2(!leyenda->pixmap().isNull(), qPrintable(leyenda->objectName()));
@@ -190,7 +190,7 @@ void TestRecords::imagenesPropias() {
     QCOMPARE(Ganadores->Label[1]->textFormat(), Qt::PlainText);
 }
 
-void TestRecords::primeraVezSinFicheroCreaLaTabla() {
+void PruebaTablaRecords::primeraVezSinFicheroCreaLaTabla() {
     prueba::Entorno env;
     env.arrancar();
     QVERIFY(!QFileInfo::exists(QStringLiteral("datos.dat")));
@@ -212,7 +212,7 @@ void TestRecords::primeraVezSinFicheroCreaLaTabla() {
     }
 }
 
-void TestRecords::filasDesdeElFichero() {
+void PruebaTablaRecords::filasDesdeElFichero() {
     prueba::Entorno env;
     env.arrancar();
     const QImage d = icono("Graphics\\d.ico");
@@ -268,7 +268,7 @@ void TestRecords::filasDesdeElFichero() {
     QCOMPARE(leerDatos(), datos);
 }
 
-void TestRecords::ficheroCortoDejaLasDemasFilas() {
+void PruebaTablaRecords::ficheroCortoDejaLasDemasFilas() {
     prueba::Entorno env;
     env.arrancar();
     escribirDatos(entrada("Uno", 30, 'f') + entrada("Dos", 20, 'm') + entrada("Tres", 10, 'd'));
@@ -284,7 +284,7 @@ void TestRecords::ficheroCortoDejaLasDemasFilas() {
     QCOMPARE(leerDatos().size(), 48);
 }
 
-void TestRecords::resetearConSi() {
+void PruebaTablaRecords::resetearConSi() {
     prueba::Entorno env;
     env.arrancar();
     escribirDatos(tablaDe('f'));
@@ -322,14 +322,14 @@ void TestRecords::resetearConSi() {
     }
 }
 
-void TestRecords::resetearRechazado_data() {
+void PruebaTablaRecords::resetearRechazado_data() {
     QTest::addColumn<int>("forma");
     QTest::newRow("&No") << 0;
     QTest::newRow("Esc") << 1;
     QTest::newRow("close box") << 2;
 }
 
-void TestRecords::resetearRechazado() {
+void PruebaTablaRecords::resetearRechazado() {
     QFETCH(int, forma);
     prueba::Entorno env;
     env.arrancar();
@@ -360,7 +360,7 @@ void TestRecords::resetearRechazado() {
     QCOMPARE(leerDatos(), tabla);
 }
 
-void TestRecords::carpetaEnLugarDelFichero() {
+void PruebaTablaRecords::carpetaEnLugarDelFichero() {
     prueba::Entorno env;
     env.arrancar();
     QVERIFY(QDir().mkdir(QStringLiteral("datos.dat")));
@@ -376,7 +376,7 @@ void TestRecords::carpetaEnLugarDelFichero() {
     QVERIFY(QFileInfo(QStringLiteral("datos.dat")).isDir());
 }
 
-void TestRecords::iconoQueFallaNoTocaNada_data() {
+void PruebaTablaRecords::iconoQueFallaNoTocaNada_data() {
     QTest::addColumn<QString>("fichero");
     QTest::addColumn<QByteArray>("contenido"); // empty: the file is missing
     QTest::addColumn<QString>("error");
@@ -386,7 +386,7 @@ void TestRecords::iconoQueFallaNoTocaNada_data() {
         << "f.ico" << QByteArray("BM not an icon") << "Icon image is not valid.";
 }
 
-void TestRecords::iconoQueFallaNoTocaNada() {
+void PruebaTablaRecords::iconoQueFallaNoTocaNada() {
     QFETCH(QString, fichero);
     QFETCH(QByteArray, contenido);
     QFETCH(QString, error);
@@ -418,7 +418,7 @@ void TestRecords::iconoQueFallaNoTocaNada() {
     QVERIFY(!QFileInfo::exists(QStringLiteral("datos.dat")));
 }
 
-void TestRecords::enterCierraEscNo() {
+void PruebaTablaRecords::enterCierraEscNo() {
     prueba::Entorno env;
     env.arrancar();
     bool trasEsc = false;
@@ -436,5 +436,5 @@ void TestRecords::enterCierraEscNo() {
     QVERIFY(!Ganadores->isVisible());
 }
 
-QTEST_MAIN(TestRecords)
+QTEST_MAIN(PruebaTablaRecords)
 #include "test_tabla_records.moc"

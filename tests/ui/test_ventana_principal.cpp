@@ -53,7 +53,7 @@ std::pair<int, int> pareja(int figura) {
 
 } // namespace
 
-class TestForm1 : public QObject {
+class PruebaVentanaPrincipal : public QObject {
     Q_OBJECT
 private slots:
     void cleanup() { QVERIFY(ningunModalAbierto()); }
@@ -314,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestForm1)
+QTEST_MAIN(PruebaVentanaPrincipal)
 #include "test_ventana_principal.moc"

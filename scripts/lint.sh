@@ -1,0 +1,22 @@
+#!/bin/bash
+# Style and static checks CI runs: every C++ file as clang-format writes it, and no clang-tidy
+# finding (bugprone, performance; see .clang-tidy) in the project's own sources.
+#   bash scripts/lint.sh BUILD_DIR      (a configured build folder with compile_commands.json)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+echo "== clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+echo "== clang-tidy"
+[ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json" >&2; exit 1; }
+# Only the project's own translation units; generated moc and resource files are Qt's.
+raiz=$(pwd -P)
+run-clang-tidy -p "$build" -quiet -j"$(nproc)" \
+  "^$raiz/(app|art|engine|platform|records|tests|ui)/.*\\.cpp\$" >"$build/clang-tidy.log" 2>&1 || true
+if grep -E '(warning|error):' "$build/clang-tidy.log"; then
+  echo "lint: clang-tidy findings above" >&2
+  exit 1
+fi
+echo "clang-tidy: no findings"
