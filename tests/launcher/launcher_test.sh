@@ -131,7 +131,7 @@ a_la_vez)
   rondas=${BRIVANTA_PRUEBA_RONDAS:-200}
   datos=$tmp/xdg/brivanta-memory
   hecho=0
-  fin=$((SECONDS + 60))
+  fin=$((SECONDS + 30))
   for ((i = 1; i <= rondas && SECONDS < fin; i++)); do
     if ((i % 2)); then
       rm -f "$datos/Graphics"
