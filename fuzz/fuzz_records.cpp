@@ -65,8 +65,8 @@ void comprobarTextos(int r, const TRegistro &e) {
     VERIFICAR(nombre.compare(0, puesto.size(), puesto) == 0);
     VERIFICAR(puntos == ascii(std::to_string(e.puntos) + " Ptos."));
 
-    // Name: at most the ten stored bytes, each one character; undefined bytes show as U+FFFD and
-    // go back to the file as '?', every other byte goes back as itself.
+    // Name: at most the ten stored bytes, each one character; control and undefined bytes show as
+    // U+FFFD and go back to the file as '?', every other byte goes back as itself.
     const std::string bytes = e.nombreCp1252();
     VERIFICAR(bytes.size() == std::min<std::size_t>(e.nombreLen, 10));
     const std::u32string visto = desdeCp1252(bytes);
@@ -76,7 +76,8 @@ void comprobarTextos(int r, const TRegistro &e) {
     VERIFICAR(vuelta.size() == bytes.size());
     for (std::size_t k = 0; k < bytes.size(); ++k) {
         const auto b = static_cast<unsigned char>(bytes[k]);
-        const bool indefinido = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+        const bool indefinido =
+            b < 0x20 || b == 0x7F || b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
         VERIFICAR((visto[k] == U'\uFFFD') == indefinido);
         VERIFICAR(vuelta[k] == (indefinido ? '?' : bytes[k]));
         VERIFICAR(visto[k] < 0xD800 || (visto[k] >= 0xE000 && visto[k] <= 0xFFFD));

@@ -19,6 +19,10 @@ std::string aCp1252(const std::u32string &texto) {
     std::string out;
     out.reserve(texto.size());
     for (const char32_t c : texto) {
+        if (esControl(c)) {
+            out.push_back('?');
+            continue;
+        }
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out.push_back(static_cast<char>(c));
             continue;
@@ -37,12 +41,9 @@ std::u32string desdeCp1252(const std::string &bytes) {
     out.reserve(bytes.size());
     for (const char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b < 0x80 || b >= 0xA0)
-            out.push_back(b);
-        else if (const char32_t c = kAltos[b - 0x80u]; c != 0)
-            out.push_back(c);
-        else
-            out.push_back(U'\uFFFD'); // undefined in the code page
+        const char32_t c = b < 0x80 || b >= 0xA0 ? b : kAltos[b - 0x80u];
+        // Zero marks an undefined byte; a control from an old file would break the line it shows on.
+        out.push_back(c == 0 || esControl(c) ? U'\uFFFD' : c);
     }
     return out;
 }

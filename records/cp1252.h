@@ -5,7 +5,11 @@
 
 namespace brivanta {
 
-// Code page 1252 both ways; characters it cannot hold become '?'.
+// C0 controls, DEL and C1 controls: a name never holds them, in the file or on screen.
+constexpr bool esControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+// Code page 1252 both ways. Characters it cannot hold, and controls, become '?'; bytes that stand
+// for no printable character (controls and the five the code page leaves undefined) become U+FFFD.
 std::string aCp1252(const std::u32string &texto);
 std::u32string desdeCp1252(const std::string &bytes);
 

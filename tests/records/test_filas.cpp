@@ -49,6 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
         CasoNombre{"Marcador", 1, TRegistro::marcador(), U"1.- ------"},
         CasoNombre{"Cp1252NoEsLatin1", 2, conNombre(4, "\x80\xD1\x9C\x85"), U"2.- \u20AC\u00D1\u0153\u2026"},
         CasoNombre{"ByteSinCaracterSeVeComoReemplazo", 5, conNombre(3, "a\x81z"), U"5.- a\uFFFDz"},
+        // Control bytes from an old file: one character each, none that breaks the line.
+        CasoNombre{"ControlesEnUnaSolaLinea", 1,
+                   conNombre(7, "a\tb\nc\x01"
+                                "d"),
+                   U"1.- a\uFFFDb\uFFFDc\uFFFDd"},
+        CasoNombre{"DiezControlesLlenanQuince", 10,
+                   conNombre(10, std::string("\0\r\n\x1B\x7F\t\x1F\v\f\b", 10)),
+                   U"10.- " + std::u32string(10, U'\uFFFD')},
         CasoNombre{"LongitudDanadaNoPasaDeDiezBytes", 6, conNombre(255, "XXXXXXXXXX"), U"6.- XXXXXXXXXX"},
         CasoNombre{"LongitudMenorOcultaElResto", 7, conNombre(2, "AbCdEfGhIj"), U"7.- Ab"},
         CasoNombre{"PuestoDeTresCifrasCortadoADos", 123, TRegistro::nuevo("Maximilian", 1, 'd'),

@@ -106,6 +106,7 @@ constexpr char32_t kTabla1252[32] = {
 };
 
 bool indefinido(int b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
+bool control(int b) { return b < 0x20 || b == 0x7F; }
 
 TEST(Cp1252, TextoABytes) {
     const std::pair<std::u32string, std::string> casos[] = {
@@ -118,6 +119,8 @@ TEST(Cp1252, TextoABytes) {
         {U"中", "?"},
         {U"😀", "?"},
         {U"\u0081\u0090", "??"}, // C1 controls are not Latin-1 pass-through here
+        {U"a\tb\nc\u0001d\u007F", "a?b?c?d?"},
+        {std::u32string(U"\0\r\u001B\u001F\u0085", 5), "?????"},
         {U"\u00A0ÿ", "\xA0\xFF"},
         {U"Ana-1 ~", "Ana-1 ~"},
         {U"a€b", "a\x80"
@@ -137,10 +140,29 @@ TEST(Cp1252, BytesATextoEnLaZonaAlta) {
               U"Ñandú");
 }
 
+// A name from an old file may hold control bytes: they show as U+FFFD, as an undefined byte does,
+// so the name stays on its line; going back they are '?'. No control ever comes out as a byte.
+TEST(Cp1252, ControlesNiSeVenNiSeGuardan) {
+    for (int b = 0; b < 256; ++b) {
+        const std::string uno(1, static_cast<char>(b));
+        const std::u32string visto = brivanta::desdeCp1252(uno);
+        ASSERT_EQ(visto.size(), 1u);
+        EXPECT_EQ(visto[0] == U'\uFFFD', control(b) || indefinido(b)) << std::hex << b;
+        EXPECT_FALSE(brivanta::esControl(visto[0])) << std::hex << b;
+    }
+    for (char32_t c = 0; c < 0x100; ++c) {
+        const std::string bytes = brivanta::aCp1252(std::u32string(1, c));
+        ASSERT_EQ(bytes.size(), 1u);
+        const int b = static_cast<unsigned char>(bytes[0]);
+        EXPECT_FALSE(control(b)) << std::hex << static_cast<int>(c);
+        EXPECT_EQ(bytes == "?", c == U'?' || brivanta::esControl(c)) << std::hex << static_cast<int>(c);
+    }
+}
+
 TEST(Cp1252, TodoByteDefinidoVaYVuelve) {
     std::string todos;
     for (int b = 0; b < 256; ++b) {
-        if (indefinido(b))
+        if (indefinido(b) || control(b))
             continue;
         const std::string uno(1, static_cast<char>(b));
         EXPECT_EQ(brivanta::aCp1252(brivanta::desdeCp1252(uno)), uno) << std::hex << b;

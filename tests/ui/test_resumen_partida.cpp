@@ -10,13 +10,21 @@
 #include "ventana_principal.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -228,6 +236,10 @@ private slots:
     void finPorInactividadConLaTablaAbierta();
     void nivelDeLaPartidaTerminadaNoDeLasBanderas();
     void ficheroQueFallaTerminaLaSecuencia();
+    void nombrePegadoSinControles();
+    void campoSinControles_data();
+    void campoSinControles();
+    void teclasConControles();
 };
 
 void PruebaResumenPartida::ventanasConSusControles() {
@@ -634,6 +646,141 @@ void PruebaResumenPartida::ficheroQueFallaTerminaLaSecuencia() {
     QVERIFY(!fingame->isVisible());
     QCOMPARE(Ganadores->vecesMostrado(), 0);
     QCOMPARE(Nuevo_record->vecesMostrado(), 0);
+}
+
+// A name pasted with a tab, a line feed and a control byte, over a table whose first entry, from an
+// old file, holds control bytes: the new name is stored without them, and both rows read on one
+// line, the old entry's bytes going back to the file untouched.
+void PruebaResumenPartida::nombrePegadoSinControles() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\x01"
+                                                         "d"));
+
+    const QByteArray antigua = entrada(QByteArray("Old\tN\nme\0\x7F", 10), 65535, 'd');
+    QString enLaCaja, fila1, fila2;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     QByteArray tabla = antigua;
+                     for (int i = 2; i <= 10; ++i)
+                         tabla += entrada("------", 0, 'p');
+                     escribirDatos(tabla);
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"),
+                 [&](QWidget *w) {
+                     auto *e = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
+                     e->selectAll();
+                     QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+                     enLaCaja = e->text();
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("Ganadores"),
+                 [&](QWidget *w) {
+                     fila1 = texto(w, "Label1");
+                     fila2 = texto(w, "Label2");
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    QCOMPARE(enLaCaja, QStringLiteral("abcd"));
+    QCOMPARE(QByteArray::fromStdString(Form1->jugador), QByteArray("abcd"));
+    const QByteArray datos = leerDatos();
+    QCOMPARE(datos.left(16), antigua);
+    QCOMPARE(campos(datos, 2).left(5), QByteArray("abcd|"));
+    QCOMPARE(fila1, QStringLiteral("1.- Old\uFFFDN\uFFFDme\uFFFD\uFFFD"));
+    QCOMPARE(fila2, QStringLiteral("2.- abcd"));
+}
+
+// Every way text is pasted, dropped or composed into the name box: controls are dropped before the
+// ten-character limit counts, so "\tMaximilian\n" arrives whole.
+void PruebaResumenPartida::campoSinControles_data() {
+    QTest::addColumn<QString>("via");
+    QTest::addColumn<QString>("dado");
+    QTest::addColumn<QString>("esperado");
+    const std::pair<const char *, QString> textos[][2] = {
+        {{"tab, line feed, SOH", QStringLiteral("a\tb\nc\x01"
+                                                "d")},
+         {"", QStringLiteral("abcd")}},
+        {{"ten with controls around", QStringLiteral("\tMaximilian\r\n")},
+         {"", QStringLiteral("Maximilian")}},
+        {{"DEL, C1, line separator", QStringLiteral("\x7F\u0085Zo\u00EB\u2028Ana\u2029")},
+         {"", QStringLiteral("Zo\u00EB"
+                             "Ana")}},
+        {{"twelve printable, cut", QStringLiteral("ABCDEFGHIJKL")}, {"", QStringLiteral("ABCDEFGHIJ")}},
+    };
+    for (const char *via :
+         {"ctrl+v", "shift+insert", "context menu", "middle button", "drop", "input method"})
+        for (const auto &t : textos)
+            QTest::addRow("%s, %s", via, t[0].first)
+                << QString::fromLatin1(via) << t[0].second << t[1].second;
+}
+
+void PruebaResumenPartida::campoSinControles() {
+    QFETCH(QString, via);
+    QFETCH(QString, dado);
+    QFETCH(QString, esperado);
+    prueba::Entorno env;
+    QLineEdit *e = player->Edit1;
+    e->clear();
+    QClipboard *portapapeles = QGuiApplication::clipboard();
+
+    if (via == u"ctrl+v" || via == u"shift+insert") {
+        portapapeles->setText(dado);
+        if (via == u"ctrl+v")
+            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+        else
+            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (via == u"context menu") {
+        portapapeles->setText(dado);
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(e, &menu);
+        auto *m = e->findChild<QMenu *>();
+        QVERIFY(m);
+        QAction *pegar = nullptr;
+        for (QAction *a : m->actions())
+            if (a->text().startsWith(QLineEdit::tr("&Paste")))
+                pegar = a;
+        QVERIFY(pegar);
+        pegar->trigger();
+        m->close();
+    } else if (via == u"middle button") {
+        if (!portapapeles->supportsSelection())
+            QSKIP("no selection clipboard on this platform");
+        portapapeles->setText(dado, QClipboard::Selection);
+        QTest::mouseClick(e, Qt::MiddleButton);
+    } else if (via == u"drop") {
+        QMimeData datos;
+        datos.setText(dado);
+        QDropEvent soltar(QPointF(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+        // Straight to the box: the application passes on no drop without a drag under way.
+        e->event(&soltar);
+        QVERIFY(soltar.isAccepted());
+    } else {
+        QInputMethodEvent componer;
+        componer.setCommitString(dado);
+        QApplication::sendEvent(e, &componer);
+    }
+    QCOMPARE(e->text(), esperado);
+}
+
+// Typed keys: a control key types nothing, and a key whose text carries a control (a compose
+// sequence, an input tool) loses it.
+void PruebaResumenPartida::teclasConControles() {
+    prueba::Entorno env;
+    QLineEdit *e = player->Edit1;
+    e->clear();
+    teclear(e, QStringLiteral("a\tb\nc\x01"
+                              "d\x7F"));
+    QCOMPARE(e->text(), QStringLiteral("abcd"));
+    QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QStringLiteral("x\ty\u0085"), Qt::NoModifier);
+    QCOMPARE(e->text(), QStringLiteral("abcdxy"));
 }
 
 QTEST_MAIN(PruebaResumenPartida)

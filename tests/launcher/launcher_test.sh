@@ -1,0 +1,241 @@
+#!/bin/bash
+# Runs the configured launcher against a fake installation in a temporary folder: the launcher
+# copied into bin/, a few picture files where it looks for them, and in place of the game a
+# stand-in that notes where it was started and exits, so no display is needed.
+#   launcher_test.sh LAUNCHER CASE
+# CASE: primer_arranque, a_la_vez, solo_lectura, graphics_no_enlace. Exit 77 means skipped.
+set -u
+lanzador=$1
+caso=$2
+readonly SALTAR=77
+
+fallos=0
+mal() {
+  echo "FAIL: $*" >&2
+  fallos=$((fallos + 1))
+}
+
+# The paths from the launcher's folder to the program and to the pictures, as configured.
+# shellcheck disable=SC2016 # a literal $aqui
+a_programa=$(sed -n 's/^programa=\$aqui\///p' "$lanzador")
+# shellcheck disable=SC2016
+a_graficos=$(sed -n 's/^graficos=\$aqui\///p' "$lanzador")
+if [ -z "$a_programa" ] || [ -z "$a_graficos" ]; then
+  echo "cannot read the program and picture paths in $lanzador" >&2
+  exit 1
+fi
+
+tmp=$(mktemp -d)
+limpiar() {
+  if [ -d "$tmp/xdg/brivanta-memory" ]; then
+    chattr -i "$tmp/xdg/brivanta-memory" 2>/dev/null
+    chmod u+w "$tmp/xdg/brivanta-memory"
+  fi
+  rm -rf "$tmp"
+}
+trap limpiar EXIT
+# Open to everyone: one case runs the launcher as another user.
+chmod 755 "$tmp"
+
+bin=$tmp/prefix/bin
+mkdir -p "$bin"
+cp "$lanzador" "$bin/brivanta-memory"
+chmod 755 "$bin/brivanta-memory"
+programa=$bin/$a_programa
+graficos=$bin/$a_graficos
+mkdir -p "$(dirname "$programa")" "$graficos"
+for f in incognita.bmp si.bmp no.bmp; do echo "$f" >"$graficos/$f"; done
+cat >"$programa" <<'EOF'
+#!/bin/sh
+# Stand-in for the game: the folder it runs in, whether its pictures are there, its arguments.
+if [ -f Graphics/incognita.bmp ]; then imagenes=si; else imagenes=no; fi
+printf '%s\n%s\n%s\n' "$(pwd -P)" "$imagenes" "$*" >"$BRIVANTA_PRUEBA_REGISTRO/$$"
+EOF
+chmod -R a+rX "$tmp/prefix"
+chmod 755 "$programa"
+registro=$tmp/registro
+mkdir -m 1777 "$registro"
+listar() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort; }
+contenido_graficos=$(listar "$graficos")
+
+# Starts the launcher with the given data home (empty: unset) and a clean HOME; any further
+# arguments go before the launcher (a command to run it as another user).
+arrancar() { # arrancar XDG_DATA_HOME [COMMAND...] -- [ARGS...]
+  local xdg=$1
+  shift
+  local antes=()
+  while [ $# -gt 0 ] && [ "$1" != -- ]; do
+    antes+=("$1")
+    shift
+  done
+  [ $# -gt 0 ] && shift
+  if [ -n "$xdg" ]; then
+    env HOME="$tmp/home" XDG_DATA_HOME="$xdg" BRIVANTA_PRUEBA_REGISTRO="$registro" \
+      "${antes[@]}" "$bin/brivanta-memory" "$@"
+  else
+    env -u XDG_DATA_HOME HOME="$tmp/home" BRIVANTA_PRUEBA_REGISTRO="$registro" \
+      "${antes[@]}" "$bin/brivanta-memory" "$@"
+  fi
+}
+
+# Every start noted since the last call: "folder|pictures|arguments" lines, sorted.
+arranques() {
+  local f
+  for f in "$registro"/*; do
+    [ -e "$f" ] || continue
+    paste -sd'|' "$f"
+    rm -f "$f"
+  done | sort
+}
+
+real() { (cd "$1" && pwd -P); }
+
+enlace_bien() { # enlace_bien DATA_FOLDER
+  [ -L "$1/Graphics" ] && [ "$(readlink -f "$1/Graphics")" = "$(real "$graficos")" ]
+}
+
+# Nothing may ever be written into the installed pictures, and no temporary link may stay behind.
+sin_restos() { # sin_restos DATA_FOLDER WHEN
+  [ "$(listar "$graficos")" = "$contenido_graficos" ] ||
+    mal "$2: the pictures folder changed: $(listar "$graficos" | tr '\n' ' ')"
+  local restos
+  restos=$(listar "$1" | grep -v -x -e Graphics -e datos.dat)
+  [ -z "$restos" ] || mal "$2: left in the data folder: $restos"
+}
+
+case $caso in
+primer_arranque)
+  # No XDG_DATA_HOME: the folder under HOME, made at the first start; arguments pass through.
+  datos=$tmp/home/.local/share/brivanta-memory
+  arrancar "" -- uno "dos tres" || mal "first start failed"
+  [ "$(arranques)" = "$(real "$datos")|si|uno dos tres" ] || mal "first start did not run the game in $datos"
+  enlace_bien "$datos" || mal "no Graphics link to the pictures in $datos"
+  sin_restos "$datos" "first start"
+  # A relative XDG_DATA_HOME is ignored.
+  (cd "$tmp" && arrancar relativo --) || mal "start with a relative XDG_DATA_HOME failed"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "a relative XDG_DATA_HOME was not ignored"
+  [ ! -e "$tmp/relativo" ] || mal "a relative XDG_DATA_HOME made a folder"
+  # An absolute one is used, and a stale link there is remade.
+  datos=$tmp/xdg/brivanta-memory
+  mkdir -p "$datos"
+  ln -s "$tmp/ya-no-existe" "$datos/Graphics"
+  arrancar "$tmp/xdg" -- || mal "start with a stale link failed"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "the game did not run in \$XDG_DATA_HOME/brivanta-memory"
+  enlace_bien "$datos" || mal "the stale Graphics link was not remade"
+  sin_restos "$datos" "stale link"
+  ;;
+
+a_la_vez)
+  # Four starts at the same moment, round after round; each round begins with no link or with a
+  # stale one, so every start may be remaking it while the others do.
+  rondas=${BRIVANTA_PRUEBA_RONDAS:-200}
+  datos=$tmp/xdg/brivanta-memory
+  hecho=0
+  fin=$((SECONDS + 30))
+  for ((i = 1; i <= rondas && SECONDS < fin; i++)); do
+    if ((i % 2)); then
+      rm -f "$datos/Graphics"
+    else
+      ln -sfn "$tmp/viejo" "$datos/Graphics"
+    fi
+    pids=()
+    for k in 1 2 3 4; do
+      arrancar "$tmp/xdg" -- >"$tmp/salida.$k" 2>&1 &
+      pids+=($!)
+    done
+    for k in 1 2 3 4; do
+      wait "${pids[k - 1]}" || mal "round $i: a start failed: $(cat "$tmp/salida.$k")"
+    done
+    esperado=$(for k in 1 2 3 4; do echo "$(real "$datos")|si|"; done)
+    [ "$(arranques)" = "$esperado" ] || mal "round $i: not every start ran the game with its pictures"
+    enlace_bien "$datos" || mal "round $i: Graphics does not link to the pictures"
+    sin_restos "$datos" "round $i"
+    hecho=$i
+    [ "$fallos" -eq 0 ] || break
+  done
+  echo "$hecho rounds of 4 starts"
+  ;;
+
+solo_lectura)
+  datos=$tmp/xdg/brivanta-memory
+  arrancar "$tmp/xdg" -- || mal "first start failed"
+  arranques >/dev/null
+  # Root ignores permission bits: make the folder immutable, or run the launcher as nobody.
+  como=()
+  if [ "$(id -u)" != 0 ]; then
+    chmod a-w "$datos"
+  elif [ -z "${BRIVANTA_PRUEBA_SIN_CHATTR:-}" ] && chattr +i "$datos" 2>/dev/null; then
+    echo "read-only through chattr +i"
+  elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true 2>/dev/null; then
+    chmod 555 "$datos"
+    como=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    echo "read-only to uid 65534"
+    if ! "${como[@]}" test -x "$bin/brivanta-memory"; then
+      echo "uid 65534 cannot reach $bin (a private TMPDIR?): skipped" >&2
+      exit "$SALTAR"
+    fi
+  else
+    echo "neither chattr +i nor setpriv can make a folder read-only here: skipped" >&2
+    exit "$SALTAR"
+  fi
+  if "${como[@]}" touch "$datos/prueba" 2>/dev/null; then
+    echo "could not make $datos read-only" >&2
+    exit 1
+  fi
+
+  # The link is already right: the game starts.
+  arrancar "$tmp/xdg" "${como[@]}" -- 2>"$tmp/error" || mal "read-only folder with the right link: $(cat "$tmp/error")"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "read-only folder with the right link: the game did not run there"
+  enlace_bien "$datos" || mal "the link changed"
+
+  # A stale link it cannot remake: it stops with an error instead of running without pictures.
+  chattr -i "$datos" 2>/dev/null
+  chmod u+w "$datos"
+  ln -sfn "$tmp/viejo" "$datos/Graphics"
+  if [ ${#como[@]} -gt 0 ]; then chmod 555 "$datos"; elif [ "$(id -u)" != 0 ]; then chmod a-w "$datos"; else chattr +i "$datos"; fi
+  if arrancar "$tmp/xdg" "${como[@]}" -- 2>"$tmp/error"; then
+    mal "read-only folder with a stale link: the launcher did not fail"
+  fi
+  [ -s "$tmp/error" ] || mal "read-only folder with a stale link: nothing said on stderr"
+  [ -z "$(arranques)" ] || mal "read-only folder with a stale link: the game ran"
+  sin_restos "$datos" "read-only folder"
+  ;;
+
+graphics_no_enlace)
+  # A file or a folder of the user's own where the link belongs: left alone, one clear message.
+  datos=$tmp/xdg/brivanta-memory
+  for tipo in fichero carpeta; do
+    rm -rf "$datos"
+    mkdir -p "$datos"
+    if [ "$tipo" = fichero ]; then
+      echo mio >"$datos/Graphics"
+    else
+      mkdir "$datos/Graphics"
+      echo mio >"$datos/Graphics/mio.txt"
+    fi
+    if arrancar "$tmp/xdg" -- 2>"$tmp/error"; then
+      mal "$tipo named Graphics: the launcher did not fail"
+    fi
+    [ "$(wc -l <"$tmp/error")" -eq 1 ] || mal "$tipo named Graphics: not one line on stderr: $(cat "$tmp/error")"
+    grep -q -F "$datos/Graphics" "$tmp/error" || mal "$tipo named Graphics: the message does not name it: $(cat "$tmp/error")"
+    [ -z "$(arranques)" ] || mal "$tipo named Graphics: the game ran"
+    if [ "$tipo" = fichero ]; then
+      [ "$(cat "$datos/Graphics")" = mio ] || mal "the file named Graphics was touched"
+    else
+      [ "$(listar "$datos/Graphics")" = mio.txt ] || mal "the folder named Graphics was touched"
+    fi
+    sin_restos "$datos" "$tipo named Graphics"
+  done
+  ;;
+
+*)
+  echo "unknown case $caso" >&2
+  exit 2
+  ;;
+esac
+
+if [ "$fallos" -ne 0 ]; then
+  echo "$caso: $fallos failures" >&2
+  exit 1
+fi
+echo "$caso: ok"
