@@ -162,6 +162,7 @@ void faceFlower(Canvas &c) {
     put(c, leafShape({16.5, 26}, {27, 19.5}, 5.5), green, 1.2);
     const Vec head{16, 11};
     std::vector<Sdf> petals;
+    petals.reserve(5);
     for (int i = 0; i < 5; ++i)
         petals.push_back(circle(polar(head, 5.8, -90 + 72 * i), 4.6));
     put(c, unite(petals), hex(0xF06292));

@@ -63,7 +63,7 @@ void alAparecerModal(std::function<void(QWidget *)> respuesta) {
     auto *t = new QTimer(qApp);
     t->setInterval(5);
     auto visto = std::make_shared<bool>(false);
-    QObject::connect(t, &QTimer::timeout, t, [t, respuesta, visto] {
+    QObject::connect(t, &QTimer::timeout, t, [t, respuesta = std::move(respuesta), visto] {
         QWidget *w = QApplication::activeModalWidget();
         if (!w || !w->isVisible() || *visto)
             return;
@@ -90,7 +90,7 @@ QString cerrarCajaError() {
     auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!caja)
         return {};
-    const QString texto = caja->text();
+    QString texto = caja->text();
     caja->button(QMessageBox::Ok)->click();
     return texto;
 }

@@ -179,7 +179,7 @@ QByteArray entrada(const QByteArray &nombre, quint16 puntos, char nivel) {
 // The fields of entry i (1-based) that carry meaning, as "name|score|tag": the name's bytes up to
 // its length, the score read little-endian, the tag with a "#n" when its length is not 1.
 QByteArray campos(const QByteArray &datos, int i) {
-    const qsizetype base = 16 * (i - 1);
+    const qsizetype base = qsizetype{16} * (i - 1);
     if (datos.size() < base + 16)
         return "<missing>";
     const auto byte = [&](int k) { return static_cast<unsigned char>(datos[base + k]); };

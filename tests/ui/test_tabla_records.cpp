@@ -200,7 +200,7 @@ void PruebaTablaRecords::primeraVezSinFicheroCreaLaTabla() {
     const QByteArray datos = leerDatos();
     QCOMPARE(datos.size(), 160);
     for (int i = 0; i < 10; ++i) {
-        const QByteArray e = datos.mid(16 * i, 16);
+        const QByteArray e = datos.mid(qsizetype{16} * i, 16);
         QCOMPARE(e.mid(0, 7), QByteArray("\x06------"));
         QCOMPARE(e.mid(12, 4), QByteArray("\x00\x00\x01p", 4));
     }
