@@ -8,9 +8,64 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QList>
 #include <QScreen>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// The layout is in fixed pixels and dialogs keep their place, which Wayland does not allow: X11
+// (XWayland too) comes first when nothing is chosen, and is the fallback of any other choice, so a
+// session without the chosen platform's plugin or display still runs the game.
+void elegirPlataformas() {
+    QByteArray lista = qgetenv("QT_QPA_PLATFORM");
+    if (lista.trimmed().isEmpty()) {
+        lista = "xcb;wayland";
+    } else {
+        bool conXcb = false;
+        for (const QByteArray &p : lista.split(';'))
+            conXcb = conXcb || p.split(':').front().trimmed() == "xcb";
+        if (!conXcb)
+            lista += ";xcb";
+    }
+    qputenv("QT_QPA_PLATFORM", lista);
+}
+
+// What Qt says while it looks for a platform: held back, and shown in the one line below if it
+// finds none. A message handler has no context of its own, hence the global.
+struct Aviso {
+    QtMsgType tipo;
+    const char *categoria; // Qt's categories are static strings
+    QString texto;
+};
+QList<Aviso> avisosDePlataforma;
+
+// When no platform in the list starts, Qt reports a fatal error and aborts. The report comes here
+// first: one line that says which platforms failed and why, and a plain exit with status 1.
+void alBuscarPlataforma(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+    if (tipo != QtFatalMsg) {
+        avisosDePlataforma.append({tipo, contexto.category, texto});
+        return;
+    }
+    QStringList motivos;
+    for (const Aviso &a : std::as_const(avisosDePlataforma))
+        if (a.tipo != QtDebugMsg && a.tipo != QtInfoMsg)
+            motivos.append(a.texto.trimmed());
+    QString linea =
+        QStringLiteral(
+            "brivanta-memory: no se puede mostrar el juego en ninguna pantalla (QT_QPA_PLATFORM=%1")
+            .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (!motivos.isEmpty())
+        linea += QStringLiteral(": ") + motivos.join(QStringLiteral("; "));
+    linea += u')';
+    std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
+    std::fflush(stderr);
+    // Nothing to tidy up: the application object is only half built.
+    std::_Exit(EXIT_FAILURE);
+}
 
 // Backstop: an error that escapes a handler is reported, never left to unwind through Qt.
 class Aplicacion : public QApplication {
@@ -31,11 +86,15 @@ public:
 } // namespace
 
 int main(int argc, char *argv[]) {
-    // The layout is in fixed pixels and dialogs keep their place, which Wayland does not allow.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    elegirPlataformas();
     brivanta::usarFuentesPropias();
+    const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);
     Aplicacion app(argc, argv);
+    qInstallMessageHandler(anterior);
+    // The messages of a start that worked go where they always go.
+    for (const Aviso &a : std::as_const(avisosDePlataforma))
+        anterior(a.tipo, QMessageLogContext(nullptr, 0, nullptr, a.categoria), a.texto);
+    avisosDePlataforma.clear();
     QApplication::setApplicationName(brivanta::kTituloAplicacion);
     QApplication::setStyle(brivanta::crearEstilo());
     // The windows' own font is the default too: a control lays out its text once before its font

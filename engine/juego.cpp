@@ -10,7 +10,26 @@ Hora horaDelSistema() {
     return horaDe(duration_cast<milliseconds>(ahora).count());
 }
 
-Juego::Juego(VistaJuego &vista, Reloj reloj) : vista_(vista), reloj_(std::move(reloj)) {}
+Juego::Juego(VistaJuego &vista, Reloj reloj, Monotono monotono)
+    : vista_(vista), reloj_(std::move(reloj)), monotono_(std::move(monotono)) {}
+
+// The deal waits for the time of day to move on. One that has stood still for a long while (a
+// stopped or faked clock) is not going to: from then on each reading counts one millisecond more,
+// so the deal finishes. A clock that moves is used as it is.
+Hora Juego::leerReloj() {
+    const Hora h = reloj_();
+    const auto ahora = monotono_();
+    const std::int64_t ms = ((std::int64_t{h.hora} * 60 + h.minuto) * 60 + h.segundo) * 1000 + h.milisegundo;
+    if (ms != ultimaHora_) {
+        ultimaHora_ = ms;
+        horaVistaDesde_ = ahora;
+        adelanto_ = 0;
+        return h;
+    }
+    if (ahora - horaVistaDesde_ < kRelojParado)
+        return h;
+    return horaDe(ms + ++adelanto_);
+}
 
 void Juego::mostrar(int k, Dibujo d) {
     dibujos_[static_cast<std::size_t>(k)] = d;
@@ -84,7 +103,7 @@ void Juego::nuevonivel(int n) {
         auto &cp = cartas_[static_cast<std::size_t>(p)];
         if (cp.repartida)
             continue;
-        generador_.sembrar(reloj_());
+        generador_.sembrar(leerReloj());
         int c = 0;
         do {
             c = static_cast<int>(generador_.debajo(kNumFiguras)) + 1;
@@ -98,7 +117,7 @@ void Juego::nuevonivel(int n) {
         // until the clock moves on.
         bool colocada = false;
         while (!colocada && repartidas < n) {
-            generador_.sembrar(reloj_());
+            generador_.sembrar(leerReloj());
             const int j = static_cast<int>(generador_.debajo(un)) + 1;
             auto &cj = cartas_[static_cast<std::size_t>(j)];
             if (!cj.repartida) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -42,6 +43,9 @@ struct Hora {
     int milisegundo = 0;
 };
 using Reloj = std::function<Hora()>;
+// Time that only moves forward, to tell a time of day that stands still from one that moves in
+// coarse steps.
+using Monotono = std::function<std::chrono::steady_clock::time_point()>;
 
 constexpr std::int64_t kMsDia = 24LL * 60 * 60 * 1000;
 
@@ -104,7 +108,10 @@ public:
     static constexpr int kBarraPaso = 25;
     static constexpr std::uint8_t kTicksInactividad = 99;
 
-    Juego(VistaJuego &vista, Reloj reloj);
+    // A time of day that has not moved for this long is taken to have stopped.
+    static constexpr std::chrono::seconds kRelojParado{1};
+
+    Juego(VistaJuego &vista, Reloj reloj, Monotono monotono = std::chrono::steady_clock::now);
 
     // Binds the 42 slots (figura k, face down). Pictures are loaded by the window afterwards;
     // until it reports them ready no game is dealt.
@@ -153,6 +160,7 @@ public:
 
 private:
     void nuevonivel(int n);
+    Hora leerReloj();
     void bingofalse();
     void buscar(int c);
     void bingotrue();
@@ -164,6 +172,10 @@ private:
 
     VistaJuego &vista_;
     Reloj reloj_;
+    Monotono monotono_;
+    std::int64_t ultimaHora_ = -1; // last time of day read, in ms
+    std::chrono::steady_clock::time_point horaVistaDesde_{};
+    std::int64_t adelanto_ = 0; // ms counted on while the time of day stands still
     Generador generador_;
     bool imagenesListas_ = false;
 

@@ -7,22 +7,48 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace brivanta {
 
 namespace {
 
+// Every picture is read here, and only a regular file of a sensible size: a FIFO must not hang
+// the program in open() and a link to a device must not fill memory.
 QByteArray leerFichero(const QString &ruta) {
     QString local = ruta;
     local.replace(u'\\', u'/');
-    QFile f(local);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ErrorPlataforma(QStringLiteral("Cannot open file %1").arg(ruta));
-    QByteArray datos = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw ErrorPlataforma(QStringLiteral("Cannot open file %1").arg(ruta));
-    return datos;
+    const auto noSeAbre = [&ruta] {
+        return ErrorPlataforma(QStringLiteral("Cannot open file %1").arg(ruta));
+    };
+    const int fd = ::open(QFile::encodeName(local).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd == -1)
+        throw noSeAbre();
+    const struct Cerrar {
+        int fd;
+        ~Cerrar() { ::close(fd); }
+    } cerrar{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) == -1 || !S_ISREG(st.st_mode) || st.st_size > kTamMaximoImagen)
+        throw noSeAbre();
+    QByteArray datos;
+    datos.reserve(static_cast<qsizetype>(st.st_size));
+    // The file may still grow while it is read; the bound holds all the same.
+    char trozo[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, trozo, sizeof trozo);
+        if (n == 0)
+            return datos;
+        if (n == -1 && errno == EINTR)
+            continue;
+        if (n == -1 || datos.size() + n > kTamMaximoImagen)
+            throw noSeAbre();
+        datos.append(trozo, static_cast<qsizetype>(n));
+    }
 }
 
 // Only the named format is tried: Qt would otherwise load every image plugin to ask it first.
@@ -59,6 +85,10 @@ std::optional<QImage> bmp24(const QByteArray &d) {
     const qint64 alto = altoFirmado < 0 ? -qint64(altoFirmado) : altoFirmado;
     const qint64 inicio = u32(d, 10);
     if (ancho <= 0 || ancho > 16384 || alto == 0 || alto > 16384 || inicio < kCabeceras)
+        return std::nullopt;
+    // Past Qt's allocation limit its reader refuses the picture; leave the verdict to it.
+    const qint64 limite = qint64{QImageReader::allocationLimit()} << 20;
+    if (limite > 0 && qint64{ancho} * 4 * alto > limite)
         return std::nullopt;
     const qint64 fila = (qint64(ancho) * 3 + 3) & ~qint64(3);
     if (inicio + fila * alto > d.size())

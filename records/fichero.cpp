@@ -129,17 +129,20 @@ void FicheroRecords::leer(const std::function<int(int, const TRegistro &)> &entr
         lanzarErrno(errno);
 
     try {
-        struct stat st {};
-        if (::fstat(fd, &st) == -1)
-            lanzarErrno(errno);
-        if (!S_ISREG(st.st_mode))
-            lanzarErrorES(kAccesoDenegado);
-
-        const off_t tam = st.st_size;
+        // The size as it is now: the file may be cut short by someone else while a dialog shown
+        // from the callback is open.
+        auto tam = [&] {
+            struct stat st {};
+            if (::fstat(fd, &st) == -1)
+                lanzarErrno(errno);
+            if (!S_ISREG(st.st_mode))
+                lanzarErrorES(kAccesoDenegado);
+            return st.st_size;
+        };
         off_t pos = 0;
         int i = 1;
         // End of file is tested before the position limit, as the table has always been read.
-        while (pos < tam && i <= kNumRegistros) {
+        while (pos < tam() && i <= kNumRegistros) {
             Bytes16 b{};
             const long n = reintentar([&] { return sf_.read(fd, b.data(), b.size()); });
             if (n == -1)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -211,6 +212,45 @@ INSTANTIATE_TEST_SUITE_P(
                      22, 23, 25, 27, 28, 27, 31, 33, 34, 33, 37, 39, 38, 42, 38},
                     49}),
     [](const auto &info) { return std::string(info.param.nombre); });
+
+// A time of day that stops: the deal goes on as if it moved one millisecond per reading once it
+// has stood still for a second by the monotonic clock, and is untouched while it moves.
+struct RelojQueSePara {
+    const char *nombre;
+    Guion hora;
+    std::chrono::milliseconds pasoMonotono; // monotonic time per reading of the time of day
+    Guion comoSiFuera;                      // the clock the deal must come out as
+};
+
+TEST(Reparto, UnRelojParadoNoDetieneElReparto) {
+    constexpr std::int64_t t = 45296789;
+    const Guion parado = [](int) { return t; };
+    const std::vector<RelojQueSePara> casos = {
+        {"parado, 1 ms por lectura", parado, std::chrono::milliseconds(1), detenido(t, 1000)},
+        {"parado, 1 s por lectura", parado, std::chrono::seconds(1), detenido(t, 1)},
+        {"se mueve, 10 s por lectura", sucesivos(t), std::chrono::seconds(10), sucesivos(t)},
+        {"a saltos, 0.4 s por lectura", tartamudo(t), std::chrono::milliseconds(400), tartamudo(t)},
+    };
+    for (const auto &caso : casos) {
+        for (int n : {20, 30, 42}) {
+            SCOPED_TRACE(::testing::Message() << caso.nombre << ", " << n << " cartas");
+            VistaFalsa vista;
+            RelojGuion reloj(caso.hora);
+            const auto paso = caso.pasoMonotono;
+            Juego juego(vista, reloj.reloj(), [reloj, paso] {
+                return std::chrono::steady_clock::time_point{} + paso * reloj.lecturas();
+            });
+            juego.inibotones();
+            juego.imagenesListas();
+            juego.nivel(n == cartasDeNivel(Nivel::Facil), n == cartasDeNivel(Nivel::Intermedio),
+                        n == cartasDeNivel(Nivel::Dificil));
+            juego.nuevo();
+            const Reparto esperado = repartoDeReferencia(n, caso.comoSiFuera);
+            EXPECT_EQ(figurasDe(juego, n), esperado.figuras);
+            EXPECT_EQ(reloj.lecturas(), esperado.lecturas);
+        }
+    }
+}
 
 TEST(Reparto, BotonesEnlazadosAntesDelPrimerRepartoMuestranSuNumero) {
     Mesa mesa;

@@ -260,6 +260,50 @@ TEST_F(Fichero, LeerSigueLaPosicionQueDevuelveLaLlamada) {
     EXPECT_EQ(leerTodo(f, 2), esperado);
 }
 
+// Another program may cut or extend the file while the callback waits in a dialog: the end is
+// where the file ends at each entry, not where it ended when it was opened.
+TEST_F(Fichero, LeerMideElFicheroAntesDeCadaEntrada) {
+    struct Caso {
+        const char *nombre;
+        int antes;     // whole entries on disk when the read starts
+        off_t despues; // size the first callback leaves the file at
+        int leidas;    // entries handed over
+        bool masAlla;  // ends with "Read beyond end of file"
+    };
+    const Caso casos[] = {
+        {"emptied", 10, 0, 1, false},
+        {"cut to two entries", 10, 32, 2, false},
+        {"cut inside the second entry", 10, 20, 1, true},
+        {"grown to four entries", 1, 64, 4, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto entradas = entradasRaras(10);
+        escribirBytes(ruta(), unir(std::vector<Bytes>(entradas.begin(), entradas.begin() + c.antes)));
+        FicheroRecords f(ruta());
+        std::vector<Leido> v;
+        const auto leer = [&] {
+            f.leer([&](int i, const TRegistro &r) {
+                v.push_back({i, r});
+                if (i == 1) {
+                    escribirBytes(ruta(), unir(entradas));
+                    EXPECT_EQ(::truncate(ruta().c_str(), c.despues), 0);
+                }
+                return i + 1;
+            });
+        };
+        if (c.masAlla)
+            esperarErrorES(leer, 100, "Read beyond end of file");
+        else
+            EXPECT_NO_THROW(leer());
+        std::vector<Leido> esperado;
+        for (int i = 1; i <= c.leidas; ++i)
+            esperado.push_back(
+                {i, TRegistro::decodificar(aBytes16(entradas[static_cast<std::size_t>(i - 1)]))});
+        EXPECT_EQ(v, esperado);
+    }
+}
+
 TEST_F(Fichero, LeerCierraElFicheroSiLaLlamadaFalla) {
     escribirBytes(ruta(), unir(entradasRaras(3)));
     FicheroRecords f(ruta());

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QDirIterator>
 #include <QFile>
+#include <QImageReader>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,6 +97,36 @@ private slots:
             const QImage qt = segunQt(recurso);
             QVERIFY2(!qt.isNull(), nombre);
             QCOMPARE(brivanta::imagenPropia(recurso).convertToFormat(QImage::Format_RGB32), qt);
+        }
+    }
+
+    // Qt's reader refuses a picture whose decoded size passes its allocation limit; the game's own
+    // path must refuse the same ones, wherever the limit stands.
+    void elLimiteDeMemoriaDeQtValeTambienAqui() {
+        const int anterior = QImageReader::allocationLimit();
+        const auto restaurar = qScopeGuard([anterior] { QImageReader::setAllocationLimit(anterior); });
+        QImageReader::setAllocationLimit(1); // 1 MB: 512 x 512 pixels of 4 bytes
+        struct Caso {
+            int ancho, alto;
+            bool cabe;
+        };
+        for (const Caso c :
+             {Caso{512, 512, true}, Caso{512, 513, false}, Caso{1024, 256, true}, Caso{1024, 257, false}}) {
+            const QString caso = QStringLiteral("%1 x %2").arg(c.ancho).arg(c.alto);
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString ruta = dir.filePath(QStringLiteral("prueba.bmp"));
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray datos = bitmap24(c.ancho, c.alto, false);
+            QCOMPARE(f.write(datos), datos.size());
+            f.close();
+            const QImage qt = segunQt(ruta);
+            QVERIFY2(qt.isNull() != c.cabe, qPrintable(caso));
+            const auto juego = segunJuego(ruta);
+            QVERIFY2(juego.has_value() == c.cabe, qPrintable(caso));
+            if (juego)
+                QVERIFY2(*juego == qt, qPrintable(caso));
         }
     }
 

@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 
 using prueba::comprobarSitio;
 using prueba::Sitio;
@@ -379,16 +380,20 @@ void PruebaTablaRecords::carpetaEnLugarDelFichero() {
 void PruebaTablaRecords::iconoQueFallaNoTocaNada_data() {
     QTest::addColumn<QString>("fichero");
     QTest::addColumn<QByteArray>("contenido"); // empty: the file is missing
+    QTest::addColumn<bool>("fifo");            // a FIFO in its place instead
     QTest::addColumn<QString>("error");
-    QTest::newRow("m.ico missing") << "m.ico" << QByteArray() << "Cannot open file Graphics\\m.ico.";
-    QTest::newRow("d.ico missing") << "d.ico" << QByteArray() << "Cannot open file Graphics\\d.ico.";
+    QTest::newRow("m.ico missing") << "m.ico" << QByteArray() << false << "Cannot open file Graphics\\m.ico.";
+    QTest::newRow("d.ico missing") << "d.ico" << QByteArray() << false << "Cannot open file Graphics\\d.ico.";
     QTest::newRow("f.ico not an icon")
-        << "f.ico" << QByteArray("BM not an icon") << "Icon image is not valid.";
+        << "f.ico" << QByteArray("BM not an icon") << false << "Icon image is not valid.";
+    // Opening it must not wait for a writer that never comes.
+    QTest::newRow("m.ico a FIFO") << "m.ico" << QByteArray() << true << "Cannot open file Graphics\\m.ico.";
 }
 
 void PruebaTablaRecords::iconoQueFallaNoTocaNada() {
     QFETCH(QString, fichero);
     QFETCH(QByteArray, contenido);
+    QFETCH(bool, fifo);
     QFETCH(QString, error);
     prueba::Entorno env;
     env.arrancar();
@@ -404,6 +409,8 @@ void PruebaTablaRecords::iconoQueFallaNoTocaNada() {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(contenido);
     }
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(ruta).constData(), 0644), 0);
     // Without a file, a load that went on would create one.
     QVERIFY(QFile::remove(QStringLiteral("datos.dat")));
 
