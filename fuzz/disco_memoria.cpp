@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace brivanta::fuzz {
@@ -47,6 +48,18 @@ SistemaFicheros DiscoEnMemoria::sistema() {
     sf.close = [this](int fd) { return cerrar(fd); };
     sf.rename = [this](const char *a, const char *b) { return renombrar(a, b); };
     sf.unlink = [this](const char *p) { return borrar(p); };
+    sf.lstat = [this](const char *p, struct stat *st) { return estado(p, st); };
+    sf.readlink = [](const char *, char *, unsigned long) -> long {
+        errno = EINVAL; // no file here is a link
+        return -1;
+    };
+    sf.fchmod = [this](int fd, unsigned) { return descriptor(fd); };
+    sf.fchown = [this](int fd, unsigned, unsigned) { return descriptor(fd); };
+    sf.listar = [this](const char *c, std::vector<std::string> &n) { return listar(c, n); };
+    sf.kill = [](int, int) {
+        errno = ESRCH;
+        return -1;
+    };
     return sf;
 }
 
@@ -132,6 +145,40 @@ int DiscoEnMemoria::cerrar(int fd) {
         ::close(fd);
     abiertos_.erase(it);
     return 0;
+}
+
+int DiscoEnMemoria::estado(const char *ruta, struct stat *st) const {
+    const auto it = ficheros_.find(ruta);
+    if (it == ficheros_.end()) {
+        errno = ENOENT;
+        return -1;
+    }
+    *st = {};
+    st->st_mode = S_IFREG | 0644;
+    st->st_size = static_cast<off_t>(it->second.size());
+    return 0;
+}
+
+// Names are kept as the file code gives them; those without a folder are in ".".
+int DiscoEnMemoria::listar(const char *carpeta, std::vector<std::string> &nombres) const {
+    if (std::strcmp(carpeta, ".") != 0) {
+        errno = ENOENT;
+        return -1;
+    }
+    nombres.clear();
+    for (const auto &[ruta, datos] : ficheros_)
+        if (ruta.find('/') == std::string::npos)
+            nombres.push_back(ruta);
+    return 0;
+}
+
+// Mode and owner are not kept; the call only has to name an open descriptor.
+int DiscoEnMemoria::descriptor(int fd) {
+    if (buscar(fd) != nullptr)
+        return 0;
+    ++indebidos_;
+    errno = EBADF;
+    return -1;
 }
 
 int DiscoEnMemoria::renombrar(const char *de, const char *a) {

@@ -1,6 +1,7 @@
 // A SistemaFicheros that keeps every file in memory, so the fuzzer runs without touching the
 // disk. The records file's descriptor is a real memfd of the right size, because the file code
 // asks fstat (not part of SistemaFicheros) whether it is a regular file and how long it is.
+// Every file is a regular one in one folder; there are no links and no other processes.
 #pragma once
 
 #include "fichero.h"
@@ -27,7 +28,8 @@ public:
 
     std::size_t abiertos() const { return abiertos_.size(); }
     std::size_t ficheros() const { return ficheros_.size(); }
-    // Closes of descriptors not open, and reads or writes against the descriptor's access mode.
+    // Closes, mode or owner changes of descriptors not open, and reads or writes against the
+    // descriptor's access mode.
     int usosIndebidos() const { return indebidos_; }
 
 private:
@@ -44,6 +46,9 @@ private:
     int cerrar(int fd);
     int renombrar(const char *de, const char *a);
     int borrar(const char *ruta);
+    int estado(const char *ruta, struct stat *st) const;
+    int listar(const char *carpeta, std::vector<std::string> &nombres) const;
+    int descriptor(int fd);
     Abierto *buscar(int fd);
 
     std::string ruta_;

@@ -1,7 +1,8 @@
 // The records file: initialise, read, rewrite. Every step is checked as it returns and a
 // failure throws ErrorES with the code and text the player sees. Writes go to a new file
 // beside the old one that replaces it only when complete, so a failure never shortens or
-// empties the table.
+// empties the table. The new file takes the old one's place behind any link, with its mode
+// (and, for root, its owner); where the folder takes no new file, the table is written in place.
 #pragma once
 
 #include "registro.h"
@@ -9,6 +10,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace brivanta {
 
@@ -37,6 +40,13 @@ struct SistemaFicheros {
     std::function<int(int)> close;
     std::function<int(const char *, const char *)> rename;
     std::function<int(const char *)> unlink;
+    std::function<int(const char *, struct stat *)> lstat;
+    std::function<long(const char *, char *, unsigned long)> readlink;
+    std::function<int(int, unsigned)> fchmod;
+    std::function<int(int, unsigned, unsigned)> fchown;
+    // Every name in a folder but "." and "..": opendir, readdir, closedir in one.
+    std::function<int(const char *, std::vector<std::string> &)> listar;
+    std::function<int(int, int)> kill;
     static SistemaFicheros posix();
 };
 
@@ -61,6 +71,10 @@ public:
 
 private:
     void escribirTodo(const std::array<Bytes16, kNumRegistros> &datos, const std::function<void(int)> &fila);
+    bool reemplazar(const std::string &destino, const struct stat *anterior,
+                    const std::array<Bytes16, kNumRegistros> &datos, const std::function<void(int)> &fila);
+    void escribirEnSitio(const std::string &destino, const std::array<Bytes16, kNumRegistros> &datos,
+                         const std::function<void(int)> &fila);
 
     std::string ruta_;
     SistemaFicheros sf_;

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <iostream>
+#include <linux/fs.h>
 #include <map>
 #include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using brivanta::ErrorES;
@@ -62,10 +68,14 @@ enum class Paso {
     AbrirDestino,
     CerrarDestino,
     AbrirTemporal,
+    CambiarDueno,
+    CambiarModo,
     Escribir,
     Fsync,
     CerrarTemporal,
-    Renombrar
+    Renombrar,
+    AbrirEnSitio,
+    CerrarEnSitio
 };
 
 struct Fallo {
@@ -76,8 +86,12 @@ struct Fallo {
 };
 
 // The real calls, except the chosen one, which fails; counts calls per step and bytes written.
+// It can also play a write-protected file or a folder that takes no new files, which root
+// could not be shown with permission bits.
 struct Falsa {
     Fallo fallo;
+    int protegido = 0; // errno for any open of an existing file that asks for write access
+    int sinCrear = 0;  // errno for any open that would make a new file
     std::map<Paso, int> llamadas;
     std::map<int, Paso> cierreDe; // descriptor -> the close step that belongs to it
     long bytesEscritos = 0;
@@ -90,12 +104,22 @@ SistemaFicheros conFallo(std::shared_ptr<Falsa> f) {
     SistemaFicheros sf = real;
     sf.open = [f, real](const char *p, int flags, unsigned modo) {
         Paso paso = Paso::AbrirLectura, cierre = Paso::CerrarLectura;
-        if (flags & O_CREAT)
+        if (flags & O_TRUNC)
+            paso = Paso::AbrirEnSitio, cierre = Paso::CerrarEnSitio;
+        else if (flags & O_CREAT)
             paso = Paso::AbrirTemporal, cierre = Paso::CerrarTemporal;
         else if ((flags & O_ACCMODE) == O_WRONLY)
             paso = Paso::AbrirDestino, cierre = Paso::CerrarDestino;
-        if (f->toca(paso)) {
-            errno = f->fallo.err;
+        const bool existe = ::access(p, F_OK) == 0;
+        int err = 0;
+        if (f->toca(paso))
+            err = f->fallo.err;
+        if (err == 0 && f->protegido != 0 && existe && (flags & O_ACCMODE) != O_RDONLY)
+            err = f->protegido;
+        if (err == 0 && f->sinCrear != 0 && (flags & O_CREAT) && (!existe || (flags & O_EXCL)))
+            err = f->sinCrear;
+        if (err != 0) {
+            errno = err;
             return -1;
         }
         const int fd = real.open(p, flags, modo);
@@ -126,6 +150,20 @@ SistemaFicheros conFallo(std::shared_ptr<Falsa> f) {
         if (r > 0)
             f->bytesEscritos += r;
         return r;
+    };
+    sf.fchown = [f, real](int fd, unsigned u, unsigned g) {
+        if (f->toca(Paso::CambiarDueno)) {
+            errno = f->fallo.err;
+            return -1;
+        }
+        return real.fchown(fd, u, g);
+    };
+    sf.fchmod = [f, real](int fd, unsigned m) {
+        if (f->toca(Paso::CambiarModo)) {
+            errno = f->fallo.err;
+            return -1;
+        }
+        return real.fchmod(fd, m);
     };
     sf.fsync = [f, real](int fd) {
         if (f->toca(Paso::Fsync)) {
@@ -424,9 +462,7 @@ std::vector<CasoEscritura> casosEscritura() {
         {"DestinoProtegido", {Paso::AbrirDestino, 1, EACCES}, 5, "File access denied"},
         {"DestinoSinDescriptores", {Paso::AbrirDestino, 1, EMFILE}, 4, "Too many open files"},
         {"CerrarDestinoEIO", {Paso::CerrarDestino, 1, EIO}, 5, "I/O error 5"},
-        {"TemporalEnCarpetaProtegida", {Paso::AbrirTemporal, 1, EACCES}, 5, "File access denied"},
         {"TemporalSinInodos", {Paso::AbrirTemporal, 1, ENOSPC}, 101, "Disk full"},
-        {"TemporalSoloLectura", {Paso::AbrirTemporal, 1, EROFS}, 5, "File access denied"},
         {"TemporalSinDescriptores", {Paso::AbrirTemporal, 1, ENFILE}, 4, "Too many open files"},
         {"Escribir4Cuota", {Paso::Escribir, 4, EDQUOT}, 101, "Disk full"},
         {"Escribir6EIO", {Paso::Escribir, 6, EIO}, 5, "I/O error 5"},
@@ -475,6 +511,364 @@ TEST_F(Fichero, FalloDeLaLlamadaDeFilaBorraElTemporal) {
                  std::runtime_error);
     EXPECT_EQ(leerBytes(ruta()), unir(entradasRaras(10)));
     EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+}
+
+// ---- Replacing the file keeps what it is -----------------------------------------------------
+
+// A process number that no process has: a child that has come and gone.
+int pidMuerto() {
+    static const int pid = [] {
+        const pid_t hijo = ::fork();
+        if (hijo == 0)
+            ::_exit(0);
+        ::waitpid(hijo, nullptr, 0);
+        return static_cast<int>(hijo);
+    }();
+    return pid;
+}
+
+unsigned mascaraActual() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+// Every path below the folder, links not followed, sorted.
+std::vector<std::string> listarTodo(const std::string &carpeta) {
+    std::vector<std::string> v;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(carpeta))
+        v.push_back(e.path().lexically_relative(carpeta).string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+void vaciar(const std::string &carpeta) {
+    for (const auto &e : std::filesystem::directory_iterator(carpeta))
+        std::filesystem::remove_all(e.path());
+}
+
+void enlazar(const std::string &destino, const std::string &enlace) {
+    ASSERT_EQ(::symlink(destino.c_str(), enlace.c_str()), 0) << enlace;
+}
+
+void conModo(const std::string &r, mode_t modo) { ASSERT_EQ(::chmod(r.c_str(), modo), 0) << r; }
+
+struct CasoConservar {
+    std::string nombre;
+    std::function<void(const std::string &)> preparar; // lays out the folder, old table included
+    std::string real;                                  // the file that ends up holding the table
+    unsigned modo;                                     // its mode afterwards
+    std::vector<std::string> quedan;                   // everything in the folder afterwards
+    int sinCrear = 0;                                  // the folder refuses new files with this
+    Fallo fallo = {Paso::Escribir, 0};                 // call 0 never comes: nothing fails
+    bool enSitio = false;                              // the same file, written again
+    bool soloRoot = false;
+};
+
+std::vector<CasoConservar> casosConservar() {
+    const Bytes anterior = unir(entradasRaras(10));
+    const std::string muerto = std::to_string(pidMuerto());
+    const std::string propio = std::to_string(::getpid());
+    const auto fichero = [anterior](mode_t modo) {
+        return [anterior, modo](const std::string &c) {
+            escribirBytes(c + "/datos.dat", anterior);
+            conModo(c + "/datos.dat", modo);
+        };
+    };
+    std::vector<CasoConservar> v = {
+        {"CadenaDeEnlaces",
+         [anterior, muerto](const std::string &c) {
+             ASSERT_EQ(::mkdir((c + "/sub").c_str(), 0755), 0);
+             ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
+             escribirBytes(c + "/otra/real.dat", anterior);
+             conModo(c + "/otra/real.dat", 0640);
+             escribirBytes(c + "/otra/real.dat." + muerto + "-1", {1}); // left beside the real file
+             enlazar(c + "/otra/real.dat", c + "/otra/absoluto");
+             enlazar("../otra/absoluto", c + "/sub/enlace"); // relative to its own folder
+             enlazar("sub/enlace", c + "/datos.dat");
+         },
+         "otra/real.dat",
+         0640,
+         {"datos.dat", "otra", "otra/absoluto", "otra/real.dat", "sub", "sub/enlace"}},
+        // A plain write through a dangling link makes the file it names.
+        {"EnlaceRoto",
+         [](const std::string &c) {
+             ASSERT_EQ(::mkdir((c + "/nuevo").c_str(), 0755), 0);
+             enlazar("nuevo/real.dat", c + "/datos.dat");
+         },
+         "nuevo/real.dat",
+         0644 & ~mascaraActual(),
+         {"datos.dat", "nuevo", "nuevo/real.dat"}},
+        {"Modo0600", fichero(0600), "datos.dat", 0600, {"datos.dat"}},
+        {"Modo0664", fichero(0664), "datos.dat", 0664, {"datos.dat"}},
+        {"DeOtroUsuario",
+         [anterior](const std::string &c) {
+             escribirBytes(c + "/datos.dat", anterior);
+             conModo(c + "/datos.dat", 0640);
+             ASSERT_EQ(::chown((c + "/datos.dat").c_str(), 65534, 65534), 0);
+         },
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         0,
+         {Paso::Escribir, 0},
+         false,
+         true},
+        {"CarpetaSinCrearEACCES",
+         fichero(0640),
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         EACCES,
+         {Paso::Escribir, 0},
+         true},
+        {"CarpetaSinCrearEPERM",
+         fichero(0640),
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         EPERM,
+         {Paso::Escribir, 0},
+         true},
+        {"CarpetaSinCrearEROFS",
+         fichero(0640),
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         EROFS,
+         {Paso::Escribir, 0},
+         true},
+        {"EnlaceACarpetaSinCrear",
+         [anterior](const std::string &c) {
+             ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
+             escribirBytes(c + "/otra/real.dat", anterior);
+             conModo(c + "/otra/real.dat", 0604);
+             enlazar("otra/real.dat", c + "/datos.dat");
+         },
+         "otra/real.dat",
+         0604,
+         {"datos.dat", "otra", "otra/real.dat"},
+         EACCES,
+         {Paso::Escribir, 0},
+         true},
+        // A new file that cannot be given the old one's mode or owner is no copy of it.
+        {"ModoNoSeCopia",
+         fichero(0664),
+         "datos.dat",
+         0664,
+         {"datos.dat"},
+         0,
+         {Paso::CambiarModo, 1, EPERM},
+         true},
+        {"DuenoNoSeCopia",
+         fichero(0640),
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         0,
+         {Paso::CambiarDueno, 1, EPERM},
+         true,
+         true},
+        {"TemporalesAbandonados",
+         [anterior, muerto, propio](const std::string &c) {
+             escribirBytes(c + "/datos.dat", anterior);
+             conModo(c + "/datos.dat", 0644);
+             const std::string base = c + "/datos.dat.";
+             for (const std::string &n :
+                  std::vector<std::string>{muerto + "-3", propio + "-7", "1-1", muerto + "-2x",
+                                           "0" + muerto + "-2", muerto + "-", muerto + "-0"})
+                 escribirBytes(base + n, {1});
+             ASSERT_EQ(::mkdir((c + "/datos.dat." + muerto + "-4").c_str(), 0755), 0);
+             enlazar("datos.dat", c + "/datos.dat." + muerto + "-5");
+             escribirBytes(c + "/otro.dat." + muerto + "-1", {1});
+             escribirBytes(c + "/datos.dat.bak", {1});
+         },
+         "datos.dat",
+         0644,
+         // Gone: a dead process's and our own number's. Kept: pid 1's (alive), a folder, a link,
+         // and names we never write.
+         {"datos.dat", "datos.dat.0" + muerto + "-2", "datos.dat.1-1", "datos.dat." + muerto + "-",
+          "datos.dat." + muerto + "-0", "datos.dat." + muerto + "-2x", "datos.dat." + muerto + "-4",
+          "datos.dat." + muerto + "-5", "datos.dat.bak", "otro.dat." + muerto + "-1"}},
+    };
+    std::sort(v.back().quedan.begin(), v.back().quedan.end());
+    return v;
+}
+
+TEST_F(Fichero, ReemplazarConservaLoQueEsElFichero) {
+    const auto nuevas = entradasRaras(10);
+    const auto tabla = tablaDe(nuevas);
+    const bool root = ::geteuid() == 0;
+    for (const auto &c : casosConservar()) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloRoot && !root) {
+            std::cout << "[ SKIPPED  ] " << c.nombre << ": needs root\n";
+            continue;
+        }
+        for (const bool inicializando : {true, false}) {
+            SCOPED_TRACE(inicializando ? "inicializar" : "reescribir");
+            vaciar(carpeta_);
+            c.preparar(carpeta_);
+            if (HasFatalFailure())
+                return;
+            const std::string real = ruta(c.real);
+            struct stat antes {};
+            const bool habia = ::stat(real.c_str(), &antes) == 0;
+            struct stat enlace {};
+            ASSERT_EQ(::lstat(ruta().c_str(), &enlace), 0);
+
+            auto falsa = std::make_shared<Falsa>();
+            falsa->fallo = c.fallo;
+            falsa->sinCrear = c.sinCrear;
+            FicheroRecords f(ruta(), conFallo(falsa));
+            const int descriptores = descriptoresAbiertos();
+            std::vector<int> filas;
+            try {
+                if (inicializando)
+                    f.inicializar([&](int i) { filas.push_back(i); });
+                else
+                    f.reescribir(tabla);
+            } catch (const ErrorES &e) {
+                ADD_FAILURE() << e.what();
+            }
+
+            struct stat despues {};
+            if (::stat(real.c_str(), &despues) != 0) {
+                ADD_FAILURE() << c.real << " is missing";
+                continue;
+            }
+            EXPECT_EQ(leerBytes(real), inicializando ? diezMarcadores() : unir(nuevas));
+            if (inicializando) {
+                EXPECT_EQ(filas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+            }
+            EXPECT_EQ(despues.st_mode & 07777, c.modo);
+            if (habia) {
+                EXPECT_EQ(despues.st_uid, antes.st_uid);
+                EXPECT_EQ(despues.st_gid, antes.st_gid);
+                EXPECT_EQ(despues.st_ino == antes.st_ino, c.enSitio);
+            }
+            // "datos.dat" itself is what it was: a link stays the same link.
+            struct stat nombre {};
+            ASSERT_EQ(::lstat(ruta().c_str(), &nombre), 0);
+            EXPECT_EQ(S_ISLNK(nombre.st_mode), S_ISLNK(enlace.st_mode));
+            if (S_ISLNK(enlace.st_mode)) {
+                EXPECT_EQ(nombre.st_ino, enlace.st_ino);
+            }
+            EXPECT_EQ(listarTodo(carpeta_), c.quedan);
+            EXPECT_EQ(descriptoresAbiertos(), descriptores);
+        }
+    }
+}
+
+// Root ignores permission bits but not the immutable flag: a folder marked so takes no new
+// file, while the file in it can still be written.
+TEST_F(Fichero, CarpetaInmutableSeEscribeEnSitio) {
+    const Bytes anterior = unir(entradasRaras(10));
+    escribirBytes(ruta(), anterior);
+    const std::string abandonado = ruta("datos.dat." + std::to_string(pidMuerto()) + "-1");
+    escribirBytes(abandonado, {1});
+    struct stat antes {};
+    ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
+
+    struct Inmutable {
+        int fd = -1;
+        bool puesto = false;
+        explicit Inmutable(const std::string &carpeta) {
+            fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int marcas = 0;
+            if (fd == -1 || ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == -1)
+                return;
+            marcas |= FS_IMMUTABLE_FL;
+            puesto = ::ioctl(fd, FS_IOC_SETFLAGS, &marcas) == 0;
+        }
+        ~Inmutable() {
+            int marcas = 0;
+            if (puesto && ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == 0) {
+                marcas &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &marcas);
+            }
+            if (fd != -1)
+                ::close(fd);
+        }
+    };
+    {
+        const Inmutable inmutable(carpeta_);
+        if (!inmutable.puesto)
+            GTEST_SKIP() << "this file system or user cannot mark a folder immutable";
+        const auto nuevas = entradasRaras(10);
+        FicheroRecords f(ruta());
+        f.reescribir(tablaDe(nuevas));
+        EXPECT_EQ(leerBytes(ruta()), unir(nuevas));
+    }
+    struct stat despues {};
+    ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    // The temporary that could not be taken away is no reason to lose the table.
+    EXPECT_EQ(listar(carpeta_),
+              (std::vector<std::string>{"datos.dat", abandonado.substr(carpeta_.size() + 1)}));
+}
+
+// Where the table is written in place, a failure part way leaves the entries written so far and
+// reports the same texts as ever.
+TEST_F(Fichero, FalloAlEscribirEnSitioSeInformaIgual) {
+    const struct {
+        const char *nombre;
+        Fallo fallo;
+        int codigo;
+        const char *texto;
+        std::size_t bytes; // what the file holds afterwards
+        int filas;
+    } casos[] = {
+        {"AbrirProtegido", {Paso::AbrirEnSitio, 1, EACCES}, 5, "File access denied", 160, 0},
+        {"AbrirSinDescriptores", {Paso::AbrirEnSitio, 1, EMFILE}, 4, "Too many open files", 160, 0},
+        {"Escribir1DiscoLleno", {Paso::Escribir, 1, ENOSPC}, 101, "Disk full", 0, 0},
+        {"Escribir4Cuota", {Paso::Escribir, 4, EDQUOT}, 101, "Disk full", 48, 3},
+        {"Escribir6EIO", {Paso::Escribir, 6, EIO}, 5, "I/O error 5", 80, 5},
+        {"Escribir3Corto", {Paso::Escribir, 3, 0, 5}, 101, "Disk full", 37, 2},
+        {"FsyncEIO", {Paso::Fsync, 1, EIO}, 5, "I/O error 5", 160, 10},
+        {"CerrarEIO", {Paso::CerrarEnSitio, 1, EIO}, 5, "I/O error 5", 160, 10},
+        {"CerrarCuota", {Paso::CerrarEnSitio, 1, EDQUOT}, 101, "Disk full", 160, 10},
+    };
+    const Bytes anterior = unir(entradasRaras(10));
+    const Bytes nuevos = diezMarcadores();
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirBytes(ruta(), anterior);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallo = c.fallo;
+        falsa->sinCrear = EACCES;
+        FicheroRecords f(ruta(), conFallo(falsa));
+        const int antes = descriptoresAbiertos();
+        std::vector<int> filas;
+        esperarErrorES([&] { f.inicializar([&](int i) { filas.push_back(i); }); }, c.codigo, c.texto);
+        EXPECT_EQ(falsa->llamadas[c.fallo.paso], c.fallo.vez) << "the chosen step was not reached";
+        // An open that fails has emptied nothing.
+        const Bytes &esperado = c.fallo.paso == Paso::AbrirEnSitio ? anterior : nuevos;
+        EXPECT_EQ(leerBytes(ruta()), Bytes(esperado.begin(), esperado.begin() + static_cast<long>(c.bytes)));
+        EXPECT_EQ(filas.size(), static_cast<std::size_t>(c.filas));
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+        EXPECT_EQ(descriptoresAbiertos(), antes);
+    }
+}
+
+// A write-protected file: the system refuses every open that asks for write access (EACCES
+// without write permission, EPERM when immutable, EROFS on a read-only mount), reads included,
+// since the table is always opened for reading with write access.
+TEST_F(Fichero, ProtegidoContraEscrituraSeRechazaTambienAlLeer) {
+    const Bytes anterior = unir(entradasRaras(10));
+    for (const int err : {EACCES, EPERM, EROFS}) {
+        SCOPED_TRACE(err);
+        escribirBytes(ruta(), anterior);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->protegido = err;
+        FicheroRecords f(ruta(), conFallo(falsa));
+        esperarErrorES([&] { leerTodo(f); }, 5, "File access denied");
+        EXPECT_EQ(falsa->llamadas[Paso::AbrirLectura], 1);
+        esperarErrorES([&] { f.inicializar(); }, 5, "File access denied");
+        esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, 5, "File access denied");
+        EXPECT_EQ(leerBytes(ruta()), anterior);
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
 }
 
 // ---- Failures while reading ----------------------------------------------------------------
