@@ -99,7 +99,7 @@ struct Falsa {
     bool toca(Paso p) { return ++llamadas[p] == fallo.vez && fallo.paso == p; }
 };
 
-SistemaFicheros conFallo(std::shared_ptr<Falsa> f) {
+SistemaFicheros conFallo(const std::shared_ptr<Falsa> &f) {
     const SistemaFicheros real = SistemaFicheros::posix();
     SistemaFicheros sf = real;
     sf.open = [f, real](const char *p, int flags, unsigned modo) {
@@ -292,6 +292,7 @@ TEST_F(Fichero, LeerSigueLaPosicionQueDevuelveLaLlamada) {
     FicheroRecords f(ruta());
     // Skipping a position each time reaches the limit after five entries.
     std::vector<Leido> esperado;
+    esperado.reserve(5);
     for (int k = 0; k < 5; ++k)
         esperado.push_back(
             {1 + 2 * k, TRegistro::decodificar(aBytes16(entradas[static_cast<std::size_t>(k)]))});
