@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 using namespace prueba;
@@ -321,8 +322,12 @@ private slots:
         const QStringList antes = estadoDelJuego();
         QString abierta;
         bool cerrado = false;
+        // Should the dialog never come up, the answer dies with this test instead of taking a later one's.
+        const auto vivo = std::make_shared<bool>(true);
         if (!ventana.isEmpty())
-            alAparecerModal([&](QWidget *w) {
+            alAparecerModal([&, debil = std::weak_ptr<bool>(vivo)](QWidget *w) {
+                if (debil.expired())
+                    return;
                 abierta = w->objectName();
                 // "No" to either question: the game goes on untouched.
                 cerrado = responder(w, {QStringLiteral("Esc")});
@@ -350,7 +355,10 @@ private slots:
         QMenuBar *barra = Form1->menuBar();
         QCOMPARE(QApplication::focusWidget(), Form1->Button1);
         QString abierta;
-        alAparecerModal([&](QWidget *w) {
+        const auto vivo = std::make_shared<bool>(true);
+        alAparecerModal([&, debil = std::weak_ptr<bool>(vivo)](QWidget *w) {
+            if (debil.expired())
+                return;
             abierta = w->objectName();
             responder(w, {QStringLiteral("clic:OKBtn")});
         });
