@@ -9,19 +9,23 @@
 
 namespace brivanta {
 
-QString textoConPunto(const QString &texto) {
-    if (!texto.isEmpty() && texto.back() > QChar(u'.'))
-        return texto + u'.';
-    return texto;
-}
+namespace {
 
+// How wide a window must be for the window manager to show all of its title: a title-bar face a
+// little larger than most desktops use, and room for an icon and three buttons beside it.
 int anchoParaTitulo(const QString &titulo) {
-    // A title-bar face a little larger than most desktops use, and room for an icon and three
-    // buttons beside it.
     QFont letra = QApplication::font();
     letra.setPixelSize(15);
     letra.setBold(true);
     return QFontMetrics(letra).horizontalAdvance(titulo) + 4 * 24;
+}
+
+} // namespace
+
+QString textoConPunto(const QString &texto) {
+    if (!texto.isEmpty() && texto.back() > QChar(u'.'))
+        return texto + u'.';
+    return texto;
 }
 
 void reportarError(const QString &texto) {

@@ -23,9 +23,6 @@ inline const QString kTituloAplicacion = QStringLiteral("Brivanta Memory");
 // The text as the error box shows it: a full stop is added when the last character sorts after '.'.
 QString textoConPunto(const QString &texto);
 
-// How wide a window must be for the window manager to show all of its title.
-int anchoParaTitulo(const QString &titulo);
-
 // Shows the error box (stop icon, one OK, the application's title) over the window on top and
 // waits for it; the event loop then goes on.
 void reportarError(const QString &texto);

@@ -683,7 +683,8 @@ void TestFin::puestoDiezYOtraPartidaDelMismoNivel() {
     QCOMPARE(puesto, QStringLiteral("10º"));
     const quint32 total = (resumen.puntos + resumen.bonusJuego) % 65536;
     const QByteArray datos = leerDatos();
-    QCOMPARE(datos.left(9 * 16), tabla.left(9 * 16));
+    const qsizetype nueve = 9 * qsizetype{16};
+    QCOMPARE(datos.left(nueve), tabla.left(nueve));
     QCOMPARE(campos(datos, 10), "Jugador|" + QByteArray::number(total) + '|' + etiqueta);
 
     // The new deal: the same level, the same card buttons, nothing of the old game.
