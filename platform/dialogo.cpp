@@ -27,6 +27,37 @@ QWidget *ventanaEncima(const QWidget *excepto) {
     return nullptr;
 }
 
+namespace {
+
+class Restaurador : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override {
+        if (e->type() == QEvent::WindowStateChange && obj->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(obj);
+            if (w->isMinimized() && w->isVisible())
+                // Queued: the window system is still taking the window down.
+                QMetaObject::invokeMethod(
+                    w,
+                    [w] {
+                        if (!w->isVisible() || !w->isMinimized())
+                            return;
+                        w->showNormal();
+                        w->raise();
+                        w->activateWindow();
+                    },
+                    Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void nuncaMinimizada(QWidget *ventana) { ventana->installEventFilter(new Restaurador(ventana)); }
+
 Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar) : QDialog(nullptr) {
     Qt::WindowFlags f =
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
@@ -36,6 +67,7 @@ Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar) : QDialo
     setWindowTitle(titulo);
     setFixedSize(cliente);
     setModal(true);
+    nuncaMinimizada(this);
 }
 
 int Dialogo::mostrarModal() {

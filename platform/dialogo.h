@@ -63,4 +63,9 @@ private:
 // The window the next modal dialog or error box goes above.
 QWidget *ventanaEncima(const QWidget *excepto = nullptr);
 
+// A window that waits for an answer comes back at once when minimised: some window managers
+// offer a minimise button on every window, and take the main window down with the dialog, which
+// would leave the game hidden behind a question nobody can see.
+void nuncaMinimizada(QWidget *ventana);
+
 } // namespace brivanta

@@ -1,9 +1,26 @@
 #include "error.h"
 
+#include "dialogo.h"
+
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace brivanta {
+
+namespace {
+
+// How wide a window must be for the window manager to show all of its title: a title-bar face a
+// little larger than most desktops use, and room for an icon and three buttons beside it.
+int anchoParaTitulo(const QString &titulo) {
+    QFont letra = QApplication::font();
+    letra.setPixelSize(15);
+    letra.setBold(true);
+    return QFontMetrics(letra).horizontalAdvance(titulo) + 4 * 24;
+}
+
+} // namespace
 
 QString textoConPunto(const QString &texto) {
     if (!texto.isEmpty() && texto.back() > QChar(u'.'))
@@ -17,6 +34,12 @@ void reportarError(const QString &texto) {
         encima = QApplication::activeWindow();
     QMessageBox caja(QMessageBox::Critical, kTituloAplicacion, textoConPunto(texto), QMessageBox::Ok, encima);
     caja.setObjectName(QStringLiteral("cajaError"));
+    // Wide enough for its title: the window manager draws it in a bold face beside its buttons,
+    // and a short message alone would leave it cut.
+    if (auto *rejilla = qobject_cast<QGridLayout *>(caja.layout()))
+        rejilla->addItem(new QSpacerItem(anchoParaTitulo(kTituloAplicacion), 0), rejilla->rowCount(), 0, 1,
+                         rejilla->columnCount());
+    nuncaMinimizada(&caja);
     caja.exec();
 }
 

@@ -1,17 +1,22 @@
 #include "tabla_records.h"
 
 #include "controles.h"
+#include "cp1252.h"
 #include "fichero.h"
 #include "filas.h"
 #include "imagenes.h"
 #include "pregunta_resetear.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
+#include <string>
 
 using namespace brivanta;
 
@@ -23,19 +28,50 @@ namespace {
 // Pictures the window carries; a missing one leaves its control empty.
 QPixmap propia(const char *recurso) { return QPixmap::fromImage(imagenPropia(QString::fromLatin1(recurso))); }
 
+// Where the rows' name and score labels stand as designed.
+constexpr int kXNombre10 = 72;
+constexpr int kXPuntos = 200;
+
+// How far the score column and everything right of it move so that the longest row a file can
+// give, the tenth rank with ten of the widest character of the code page, ends before the score.
+int ensanche(const QFont &letraFila) {
+    const QFontMetrics medida(letraFila);
+    char ancha = ' ';
+    int maximo = -1;
+    for (int b = 0x20; b <= 0xFF; ++b) {
+        const auto c = static_cast<char>(b);
+        const int a = medida.horizontalAdvance(QString::fromStdU32String(desdeCp1252(std::string(1, c))));
+        if (a > maximo) {
+            maximo = a;
+            ancha = c;
+        }
+    }
+    QLabel fila;
+    fila.setTextFormat(Qt::PlainText);
+    fila.setFont(letraFila);
+    fila.setText(
+        QString::fromStdU32String(textoNombreFila(10, TRegistro::nuevo(std::string(10, ancha), 0, 'p'))));
+    fila.adjustSize();
+    constexpr int kHueco = 8;
+    return std::max(0, kXNombre10 + fila.width() + kHueco - kXPuntos);
+}
+
 } // namespace
 
 TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462, 422), true) {
     setObjectName(QStringLiteral("Ganadores"));
     setFont(fuente("Liberation Sans", 11));
+    const QFont letraFila = fuente("Liberation Sans", 16);
+    const int mas = ensanche(letraFila);
+    setFixedSize(462 + mas, 422);
 
     // Created in tab order: OK takes the focus at the first showing.
-    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {349, 385, 75, 25});
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {349 + mas, 385, 75, 25});
     boton(OKBtn, Confirmar);
 
     BitBtn1 = new QPushButton(QStringLiteral("Resetear"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(346, 16, 81, 25);
+    BitBtn1->setGeometry(346 + mas, 16, 81, 25);
     QIcon icono;
     if (const QPixmap p = propia(":/arte/resetear.bmp"); !p.isNull())
         icono.addPixmap(p, QIcon::Normal);
@@ -46,18 +82,18 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
     // No result: the window stays open behind the confirmation and after it.
     boton(BitBtn1, Ninguno, [this] { BitBtn1Click(); });
 
-    Panel2 = panel(this, QStringLiteral("Panel2"), {7, 7, 299, 410});
-    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {8, 7, 281, 394});
-    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 24, 16,
-                       fuente("Comic Neue", 25));
+    // The table's panel grows with the name column; its heading stays centred.
+    Panel2 = panel(this, QStringLiteral("Panel2"), {7, 7, 299 + mas, 410});
+    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {8, 7, 281 + mas, 394});
+    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 24 + mas / 2,
+                       16, fuente("Comic Neue", 25));
 
-    const QFont letraFila = fuente("Liberation Sans", 16);
     const QString diseno = QStringLiteral("------------");
     const QLabel *modelo = nullptr;
     for (int r = 1; r <= 10; ++r) {
         const int dy = 32 * (r - 1);
         Image[r] = imagen(Panel2, QStringLiteral("Image%1").arg(r), QRect(32, 64 + dy, 33, 33));
-        const int x = r == 10 ? 72 : 73;
+        const int x = r == 10 ? kXNombre10 : kXNombre10 + 1;
         const QString nombre = QStringLiteral("Label%1").arg(r);
         const QString nombrePuntos = QStringLiteral("Label%1").arg(r + 10);
         if (!modelo) {
@@ -66,10 +102,10 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
         } else {
             Label[r] = etiquetaComo(modelo, Panel2, nombre, x, 72 + dy);
         }
-        Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, 200, 72 + dy);
+        Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, kXPuntos + mas, 72 + dy);
     }
 
-    Panel1 = panel(this, QStringLiteral("Panel1"), {312, 52, 144, 189});
+    Panel1 = panel(this, QStringLiteral("Panel1"), {312 + mas, 52, 144, 189});
     // Font before title, so the title is measured once, in the face it is drawn with.
     GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));

@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -207,12 +208,52 @@ void TForm1::crearMenu() {
     Acercade1 = Ayuda1->addAction(QStringLiteral("&Acerca de ..."));
     Ayuda2 = Ayuda1->addAction(QStringLiteral("A&yuda"));
 
+    barra->installEventFilter(this);
+
     connect(Nuevapartida1, &QAction::triggered, this, manejador([this] { Nuevapartida1Click(); }));
     connect(Salir1, &QAction::triggered, this, manejador([this] { Salir1Click(); }));
     connect(Niveldedificultad1, &QAction::triggered, this, manejador([this] { Niveldedificultad1Click(); }));
     connect(Records1, &QAction::triggered, this, manejador([this] { Records1Click(); }));
     connect(Acercade1, &QAction::triggered, this, manejador([this] { Acercade1Click(); }));
     connect(Ayuda2, &QAction::triggered, this, manejador([this] { Ayuda2Click(); }));
+}
+
+namespace {
+
+// The command on the bar itself whose access letter the key types, if that letter is its alone.
+QAction *ordenDeLaBarra(const QMenuBar *barra, const QKeyEvent *k) {
+    const auto mods = k->modifiers() & ~Qt::KeypadModifier;
+    if ((mods != Qt::NoModifier && mods != Qt::AltModifier) || k->text().size() != 1)
+        return nullptr;
+    const QChar letra = k->text().front().toUpper();
+    QAction *elegida = nullptr;
+    int iguales = 0;
+    for (QAction *a : barra->actions()) {
+        const QString t = a->text();
+        const qsizetype i = t.indexOf(u'&');
+        if (i < 0 || i + 1 >= t.size() || t[i + 1].toUpper() != letra || !a->isVisible())
+            continue;
+        ++iguales;
+        elegida = a;
+    }
+    return iguales == 1 && !elegida->menu() && elegida->isEnabled() ? elegida : nullptr;
+}
+
+} // namespace
+
+bool TForm1::eventFilter(QObject *obj, QEvent *e) {
+    // With the bar entered by a tap of Alt, a letter only lights up a command that has no
+    // drop-down; it runs it here, as Alt+letter and a click do.
+    if (obj == menuBar() && e->type() == QEvent::KeyPress && menuBar()->hasFocus()) {
+        if (QAction *orden = ordenDeLaBarra(menuBar(), static_cast<QKeyEvent *>(e))) {
+            // Leave the bar first, so the focus is back where it was before the command runs.
+            QKeyEvent salir(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(menuBar(), &salir);
+            orden->trigger();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(obj, e);
 }
 
 void TForm1::FormCreate() { FormResize(); }

@@ -200,5 +200,78 @@ TEST(Barra, PrimeraCartaDeUnRepartoNuevoConLaBarraEnMarchaSigue) {
     EXPECT_FALSE(mesa.juego.corriendo());
 }
 
+// A new deal in the middle of a turn: an unmatched pair face up with the bar stopped half-way, or
+// one card up with the bar still running. Nothing of the old game is left, the old pair is never
+// turned back or forfeited later, and the bar runs on only if it was running.
+struct FilaNuevo {
+    const char *nombre;
+    bool pareja;             // an unmatched pair up; else a single card
+    std::vector<int> barras; // steps of the ticks after the deal, before any card of it
+    friend void PrintTo(const FilaNuevo &f, std::ostream *os) { *os << f.nombre; }
+};
+
+class NuevoAMedioTurno : public ::testing::TestWithParam<FilaNuevo> {};
+
+TEST_P(NuevoAMedioTurno, LoBorraTodoYLaBarraSigueLasReglas) {
+    const FilaNuevo &f = GetParam();
+    Mesa mesa;
+    mesa.empezar(20);
+    mesa.emparejar(1); // points, bonus and two cards out of play
+    // Card a goes up a fourth time, so turning the old pair back would forfeit it.
+    const int a = mesa.fresca(1);
+    for (int i = 0; i < 3; ++i)
+        mesa.clics({a, mesa.fresca(a)});
+    mesa.clic(a);
+    mesa.tics(2);
+    if (f.pareja)
+        mesa.clic(mesa.fresca(a));
+    ASSERT_EQ(mesa.juego.carta(a).vueltas, 4u);
+    ASSERT_EQ(mesa.juego.posicionBarra(), 50);
+    ASSERT_EQ(mesa.juego.corriendo(), !f.pareja);
+    ASSERT_GT(mesa.juego.puntos(), 0u);
+    const std::uint8_t inactividad = mesa.juego.inactividad();
+
+    mesa.vista.olvidar();
+    mesa.repartir(20);
+    for (int k = 1; k <= kMaxCartas; ++k)
+        EXPECT_EQ(mesa.vista.ultimo[static_cast<std::size_t>(k)], reverso()) << "slot " << k;
+    for (int k = 1; k <= 20; ++k) {
+        const TCarta &c = mesa.juego.carta(k);
+        EXPECT_EQ(c.vueltas, 0u) << "slot " << k;
+        EXPECT_FALSE(c.descubierta || c.resuelta) << "slot " << k;
+    }
+    EXPECT_EQ(mesa.juego.primera(), 0);
+    EXPECT_EQ(mesa.juego.segunda(), 0);
+    EXPECT_EQ(mesa.juego.resueltas(), 0);
+    EXPECT_EQ(mesa.juego.puntos(), 0u);
+    EXPECT_EQ(mesa.juego.bonus(), 0u);
+    EXPECT_EQ(mesa.vista.ultimaPuntuacion, std::make_pair(0u, 0u));
+    EXPECT_EQ(mesa.juego.posicionBarra(), 0);
+    EXPECT_EQ(mesa.vista.ultimaBarra, 0);
+    // The deal leaves the bar's running state and the idle count alone.
+    EXPECT_EQ(mesa.juego.corriendo(), !f.pareja);
+    EXPECT_EQ(mesa.juego.inactividad(), inactividad);
+
+    mesa.vista.olvidar();
+    mesa.tics(6);
+    EXPECT_EQ(mesa.vista.barras, f.barras);
+    EXPECT_FALSE(mesa.juego.corriendo());
+
+    // The first card of the new deal turns alone: nothing of the old turn comes back.
+    mesa.vista.olvidar();
+    mesa.clic(1);
+    EXPECT_EQ(mesa.vista.mostrados, (std::vector<VistaFalsa::Mostrado>{{1, mesa.cara(1)}}));
+    EXPECT_EQ(mesa.juego.primera(), 1);
+    EXPECT_EQ(mesa.juego.carta(1).vueltas, 1u);
+    mesa.tics(1);
+    EXPECT_EQ(mesa.vista.barras, std::vector<int>{25});
+}
+
+INSTANTIATE_TEST_SUITE_P(Barra, NuevoAMedioTurno,
+                         ::testing::Values(FilaNuevo{"ParejaArribaBarraParada", true, {}},
+                                           FilaNuevo{
+                                               "UnaCartaArribaBarraCorriendo", false, {25, 50, 75, 100}}),
+                         [](const auto &info) { return std::string(info.param.nombre); });
+
 } // namespace
 } // namespace brivanta::prueba

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -23,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <memory>
 #include <utility>
 
 using namespace prueba;
@@ -165,6 +167,13 @@ std::pair<int, int> dejarParejaDistinta() {
     return {1, b};
 }
 
+// A tap of Alt alone, as the keyboard sends it: the press comes before the modifier is down, the
+// release with it.
+void tocarAlt(QWidget *foco) {
+    QTest::simulateEvent(foco, true, Qt::Key_Alt, Qt::NoModifier, QString(), false);
+    QTest::simulateEvent(foco, false, Qt::Key_Alt, Qt::AltModifier, QString(), false);
+}
+
 constexpr int kSigue = 42;
 
 // Runs `orden` from the program's main loop, as the player's commands run, and tells how that
@@ -267,6 +276,119 @@ private slots:
         QCOMPARE(sigueTrasCaja, !cierraConEsc && !cierraConCaja);
         // Esc and the close box answer "no"; only the difficulty dialog's OK confirms.
         QCOMPARE(resultado, (cierraConEsc || cierraConCaja) ? 2 : 1);
+    }
+
+    // Return and Space press the side button that holds the focus; Tab moves the focus between
+    // the two, never to a card.
+    void teclasEnElPanel_data() {
+        QTest::addColumn<QString>("foco");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("mods");
+        QTest::addColumn<QString>("ventana"); // the dialog the key opens, empty for none
+        QTest::addColumn<QString>("focoDespues");
+        const int nada = Qt::NoModifier;
+        QTest::newRow("Intro en Nuevo Juego") << "Button1" << int(Qt::Key_Return) << nada << "nueva_partida"
+                                              << "Button1";
+        QTest::newRow("Intro del teclado numérico en Nuevo Juego")
+            << "Button1" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "nueva_partida"
+            << "Button1";
+        QTest::newRow("Espacio en Nuevo Juego") << "Button1" << int(Qt::Key_Space) << nada << "nueva_partida"
+                                                << "Button1";
+        QTest::newRow("Intro en Salir del Juego") << "Button2" << int(Qt::Key_Return) << nada << "salida"
+                                                  << "Button2";
+        QTest::newRow("Espacio en Salir del Juego") << "Button2" << int(Qt::Key_Space) << nada << "salida"
+                                                    << "Button2";
+        QTest::newRow("Tab desde Nuevo Juego") << "Button1" << int(Qt::Key_Tab) << nada << ""
+                                               << "Button2";
+        QTest::newRow("Tab desde Salir del Juego") << "Button2" << int(Qt::Key_Tab) << nada << ""
+                                                   << "Button1";
+        QTest::newRow("Mayús+Tab desde Salir del Juego")
+            << "Button2" << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << ""
+            << "Button1";
+    }
+
+    void teclasEnElPanel() {
+        QFETCH(QString, foco);
+        QFETCH(int, tecla);
+        QFETCH(int, mods);
+        QFETCH(QString, ventana);
+        QFETCH(QString, focoDespues);
+        Entorno env;
+        env.arrancar(1);
+        auto *boton = Form1->findChild<QPushButton *>(foco);
+        QVERIFY(boton);
+        boton->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), boton);
+        const QStringList antes = estadoDelJuego();
+        QString abierta;
+        bool cerrado = false;
+        // Should the dialog never come up, the answer dies with this test instead of taking a later one's.
+        const auto vivo = std::make_shared<bool>(true);
+        if (!ventana.isEmpty())
+            alAparecerModal([&, debil = std::weak_ptr<bool>(vivo)](QWidget *w) {
+                if (debil.expired())
+                    return;
+                abierta = w->objectName();
+                // "No" to either question: the game goes on untouched.
+                cerrado = responder(w, {QStringLiteral("Esc")});
+            });
+        QTest::keyClick(boton, static_cast<Qt::Key>(tecla), Qt::KeyboardModifiers(mods));
+        QTRY_VERIFY(ningunModalAbierto());
+        QCOMPARE(abierta, ventana);
+        QCOMPARE(cerrado, !ventana.isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                     focoDespues);
+        QCOMPARE(estadoDelJuego(), antes);
+    }
+
+    // Alt tapped alone enters the menu bar; the letter of "Records..." then runs it, as Alt+R does.
+    void altYLuegoLaLetra_data() {
+        QTest::addColumn<bool>("altSuelto");
+        QTest::newRow("Alt, luego R") << true;
+        QTest::newRow("Alt+R") << false;
+    }
+
+    void altYLuegoLaLetra() {
+        QFETCH(bool, altSuelto);
+        Entorno env;
+        env.arrancar(1);
+        QMenuBar *barra = Form1->menuBar();
+        QCOMPARE(QApplication::focusWidget(), Form1->Button1);
+        QString abierta;
+        const auto vivo = std::make_shared<bool>(true);
+        alAparecerModal([&, debil = std::weak_ptr<bool>(vivo)](QWidget *w) {
+            if (debil.expired())
+                return;
+            abierta = w->objectName();
+            responder(w, {QStringLiteral("clic:OKBtn")});
+        });
+        if (altSuelto) {
+            tocarAlt(Form1->Button1);
+            QCOMPARE(QApplication::focusWidget(), barra);
+            QTest::keyClick(barra, Qt::Key_R);
+        } else {
+            QTest::keyClick(Form1->Button1, Qt::Key_R, Qt::AltModifier);
+        }
+        QTRY_COMPARE(abierta, QString("Ganadores"));
+        QTRY_VERIFY(ningunModalAbierto());
+        QCOMPARE(Ganadores->vecesMostrado(), 1);
+        // The bar is left: the focus is back on "Nuevo Juego" and nothing stays lit.
+        QTRY_COMPARE(QApplication::focusWidget(), Form1->Button1);
+        QCOMPARE(barra->activeAction(), nullptr);
+    }
+
+    // The letters of the drop-down menus still open them.
+    void altYLaLetraDeUnMenu() {
+        Entorno env;
+        env.arrancar(1);
+        QMenuBar *barra = Form1->menuBar();
+        tocarAlt(Form1->Button1);
+        QCOMPARE(QApplication::focusWidget(), barra);
+        QTest::keyClick(barra, Qt::Key_O);
+        QTRY_VERIFY(Form1->Opciones1->isVisible());
+        QVERIFY(ningunModalAbierto());
+        Form1->Opciones1->close();
+        QTRY_VERIFY(!Form1->Opciones1->isVisible());
     }
 
     void preguntaDeNuevaPartida_data() {
@@ -383,6 +505,13 @@ private slots:
         env.arrancar(1);
         QCOMPARE(AboutBox->ProductName->text(), QString("Brivanta Memory"));
         QCOMPARE(AboutBox->Version->text(), QString("Version 1.1"));
+        // The version line stands clear of the bold title and of everything else in the panel.
+        for (const QWidget *otro :
+             {static_cast<QWidget *>(AboutBox->ProductName), static_cast<QWidget *>(AboutBox->Image1),
+              static_cast<QWidget *>(AboutBox->Autor), static_cast<QWidget *>(AboutBox->Label3)})
+            QVERIFY2(!AboutBox->Version->geometry().intersects(otro->geometry()),
+                     qPrintable(otro->objectName()));
+        QCOMPARE(AboutBox->Version->x(), 125);
         const QPixmap dibujo(QStringLiteral(":/arte/acerca.bmp"));
         if (dibujo.isNull())
             QVERIFY(AboutBox->Image1->pixmap().isNull());

@@ -54,7 +54,7 @@ void filasDeTipos() {
 
 } // namespace
 
-class TestImagenesNoRegulares : public QObject {
+class PruebaImagenesNoRegulares : public QObject {
     Q_OBJECT
 
 private slots:
@@ -111,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestImagenesNoRegulares)
+QTEST_MAIN(PruebaImagenesNoRegulares)
 #include "test_imagenes_no_regulares.moc"

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <deque>
 #include <map>
@@ -240,6 +241,8 @@ private slots:
     void campoSinControles_data();
     void campoSinControles();
     void teclasConControles();
+    void puestoDiezYOtraPartidaDelMismoNivel_data();
+    void puestoDiezYOtraPartidaDelMismoNivel();
 };
 
 void PruebaResumenPartida::ventanasConSusControles() {
@@ -781,6 +784,68 @@ void PruebaResumenPartida::teclasConControles() {
     QCOMPARE(e->text(), QStringLiteral("abcd"));
     QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QStringLiteral("x\ty\u0085"), Qt::NoModifier);
     QCOMPARE(e->text(), QStringLiteral("abcdxy"));
+}
+
+void PruebaResumenPartida::puestoDiezYOtraPartidaDelMismoNivel_data() {
+    QTest::addColumn<int>("nivel");
+    QTest::addColumn<int>("cartas");
+    QTest::addColumn<QByteArray>("etiqueta");
+    QTest::newRow("Fácil") << 1 << 20 << QByteArray("f");
+    QTest::newRow("Intermedio") << 2 << 30 << QByteArray("m");
+    QTest::newRow("Difícil") << 3 << 42 << QByteArray("d");
+}
+
+// A result that only beats the tenth entry: the notice shows both digits, the old tenth drops
+// off, and "&Si" then deals a game of the level just played.
+void PruebaResumenPartida::puestoDiezYOtraPartidaDelMismoNivel() {
+    QFETCH(int, nivel);
+    QFETCH(int, cartas);
+    QFETCH(QByteArray, etiqueta);
+    prueba::Entorno env;
+    env.arrancar(nivel);
+    QCOMPARE(Form1->juego().num_cartas(), cartas);
+    QByteArray tabla;
+    for (int i = 1; i <= 9; ++i)
+        tabla += entrada("Alto" + QByteArray::number(i), 65535, 'd');
+    tabla += entrada("Bajo", 1, 'f');
+    escribirDatos(tabla);
+
+    Resumen resumen;
+    QString puesto;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"), anotarResumenYPulsarOK(resumen)},
+                {QStringLiteral("Nuevo_record"),
+                 [&](QWidget *w) {
+                     puesto = texto(w, "Label2");
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&Si"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    QCOMPARE(puesto, QStringLiteral("10º"));
+    const quint32 total = (resumen.puntos + resumen.bonusJuego) % 65536;
+    const QByteArray datos = leerDatos();
+    const qsizetype nueve = 9 * qsizetype{16};
+    QCOMPARE(datos.left(nueve), tabla.left(nueve));
+    QCOMPARE(campos(datos, 10), "Jugador|" + QByteArray::number(total) + '|' + etiqueta);
+
+    // The new deal: the same level, the same card buttons, nothing of the old game.
+    const auto &j = Form1->juego();
+    QCOMPARE(j.num_cartas(), cartas);
+    QCOMPARE(j.resueltas(), 0);
+    QCOMPARE(j.puntos(), 0u);
+    QCOMPARE(j.bonus(), 0u);
+    QVERIFY(j.facil == (nivel == 1) && j.intermedio == (nivel == 2) && j.dificil == (nivel == 3));
+    for (int k = 1; k <= brivanta::kMaxCartas; ++k) {
+        QCOMPARE(Form1->SpeedButton[static_cast<std::size_t>(k)]->isVisible(), k <= cartas);
+        if (k <= cartas)
+            QCOMPARE(j.dibujo(k).tipo, brivanta::Dibujo::Tipo::Reverso);
+    }
 }
 
 QTEST_MAIN(PruebaResumenPartida)

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sys/stat.h>
@@ -122,6 +123,7 @@ private slots:
     void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
 
     void ventanasConSusControles();
+    void nombreMasLargoNoPisaLosPuntos();
     void imagenesPropias();
     void primeraVezSinFicheroCreaLaTabla();
     void filasDesdeElFichero();
@@ -137,19 +139,23 @@ private slots:
 
 void PruebaTablaRecords::ventanasConSusControles() {
     prueba::Entorno env;
+    // The table widens by what the longest row needs (nombreMasLargoNoPisaLosPuntos); everything
+    // right of the names moves with it, the rest stands as designed.
+    const int mas = Ganadores->width() - 462;
+    QVERIFY(mas >= 0);
     QCOMPARE(Ganadores->windowTitle(), QStringLiteral("Tabla de Records"));
-    QCOMPARE(Ganadores->size(), QSize(462, 422));
+    QCOMPARE(Ganadores->size(), QSize(462 + mas, 422));
     QCOMPARE(reseteador->windowTitle(), QStringLiteral("Resetear Tabla de Records"));
     QCOMPARE(reseteador->size(), QSize(454, 91));
 
     const QString diseno = QStringLiteral("------------");
     QList<Sitio> sitios = {
-        {Ganadores, QStringLiteral("OKBtn"), {349, 385, 75, 25}, QStringLiteral("OK")},
-        {Ganadores, QStringLiteral("BitBtn1"), {346, 16, 81, 25}, QStringLiteral("Resetear")},
-        {Ganadores, QStringLiteral("Panel2"), {7, 7, 299, 410}, {}},
-        {Ganadores, QStringLiteral("Label31"), {24, 16, -1, 0}, QStringLiteral("TABLA DE RECORDS")},
-        {Ganadores, QStringLiteral("Bevel1"), {8, 7, 281, 394}, {}},
-        {Ganadores, QStringLiteral("Panel1"), {312, 52, 144, 189}, {}},
+        {Ganadores, QStringLiteral("OKBtn"), {349 + mas, 385, 75, 25}, QStringLiteral("OK")},
+        {Ganadores, QStringLiteral("BitBtn1"), {346 + mas, 16, 81, 25}, QStringLiteral("Resetear")},
+        {Ganadores, QStringLiteral("Panel2"), {7, 7, 299 + mas, 410}, {}},
+        {Ganadores, QStringLiteral("Label31"), {24 + mas / 2, 16, -1, 0}, QStringLiteral("TABLA DE RECORDS")},
+        {Ganadores, QStringLiteral("Bevel1"), {8, 7, 281 + mas, 394}, {}},
+        {Ganadores, QStringLiteral("Panel1"), {312 + mas, 52, 144, 189}, {}},
         {Ganadores, QStringLiteral("GroupBox1"), {8, 6, 129, 177}, QStringLiteral("NIVEL:")},
         {Ganadores, QStringLiteral("Image14"), {15, 32, 32, 33}, {}},
         {Ganadores, QStringLiteral("Label21"), {48, 40, -1, 0}, QStringLiteral("Fácil")},
@@ -170,11 +176,43 @@ void PruebaTablaRecords::ventanasConSusControles() {
         sitios.append({Ganadores, QStringLiteral("Image%1").arg(r), {32, y, 33, 33}, {}});
         sitios.append(
             {Ganadores, QStringLiteral("Label%1").arg(r), {r == 10 ? 72 : 73, y + 8, -1, 0}, diseno});
-        sitios.append({Ganadores, QStringLiteral("Label%1").arg(r + 10), {200, y + 8, -1, 0}, diseno});
+        sitios.append({Ganadores, QStringLiteral("Label%1").arg(r + 10), {200 + mas, y + 8, -1, 0}, diseno});
     }
     for (const Sitio &s : sitios) {
         const QString fallo = comprobarSitio(s);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    }
+}
+
+// Every name the file can hold, ten of any character of the code page, ends before its score,
+// and the score before the frame; checked on every row, the two-digit rank included.
+void PruebaTablaRecords::nombreMasLargoNoPisaLosPuntos() {
+    prueba::Entorno env;
+    QList<int> bytes;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        bytes << b;
+    const QRect marco = Ganadores->Bevel1->geometry();
+    QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->Panel1->geometry()));
+    QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->OKBtn->geometry()));
+    QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->BitBtn1->geometry()));
+    for (qsizetype desde = 0; desde < bytes.size(); desde += 10) {
+        QByteArray tabla;
+        for (int r = 1; r <= 10; ++r) {
+            const int b = bytes[std::min(desde + r - 1, bytes.size() - 1)];
+            tabla += entrada(QByteArray(10, static_cast<char>(b)), 65535, 'd');
+        }
+        escribirDatos(tabla);
+        // The window's own load, without showing it.
+        Ganadores->FormActivate();
+        for (int r = 1; r <= 10; ++r) {
+            const QLabel *nombre = Ganadores->Label[r];
+            const QLabel *puntos = Ganadores->Label[r + 10];
+            const QString donde = QStringLiteral("row %1 \"%2\"").arg(r).arg(nombre->text());
+            QCOMPARE(nombre->text().size(), r == 10 ? 15 : 14);
+            QCOMPARE(puntos->text(), QStringLiteral("65535 Ptos."));
+            QVERIFY2(nombre->geometry().right() < puntos->x(), qPrintable(donde));
+            QVERIFY2(puntos->geometry().right() <= marco.right(), qPrintable(donde));
+        }
     }
 }
 

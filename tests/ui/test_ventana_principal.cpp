@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -77,6 +78,66 @@ private slots:
         QVERIFY(fingame->windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(Form1->windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(!(Form1->windowFlags() & Qt::WindowMaximizeButtonHint));
+    }
+
+    // What the window manager is asked to put on each title bar: a close box where the window has
+    // one, a minimise button on the main window only, and no maximise button anywhere.
+    void botonesDeLaBarraDeTitulo() {
+        Entorno env;
+        const QList<std::pair<QWidget *, bool>> ventanas{
+            {Form1, true},        {AboutBox, true},  {OKBottomDlg, false}, {player, false},
+            {fingame, true},      {salida, true},    {Ganadores, true},    {nueva_partida, true},
+            {Nuevo_record, true}, {reseteador, true}};
+        for (const auto &[w, cajaCerrar] : ventanas) {
+            const Qt::WindowFlags f = w->windowFlags();
+            const QByteArray nombre = w->objectName().toLatin1();
+            // Customised, so the platform adds no button of its own.
+            QVERIFY2(f & Qt::CustomizeWindowHint, nombre);
+            QVERIFY2(f & Qt::WindowTitleHint, nombre);
+            QVERIFY2(bool(f & Qt::WindowCloseButtonHint) == cajaCerrar, nombre);
+            QVERIFY2(bool(f & Qt::WindowSystemMenuHint) == cajaCerrar, nombre);
+            QVERIFY2(bool(f & Qt::WindowMinimizeButtonHint) == (w == Form1), nombre);
+            QVERIFY2(!(f & Qt::WindowMaximizeButtonHint), nombre);
+            QVERIFY2(w->minimumSize() == w->maximumSize(), nombre);
+        }
+    }
+
+    // A window that waits for an answer comes back as soon as it is minimised, and still waits.
+    void ventanaModalMinimizadaVuelve_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::newRow("nivel de dificultad, sin caja de cierre") << "OKBottomDlg";
+        QTest::newRow("acerca de") << "AboutBox";
+        QTest::newRow("caja de error") << "cajaError";
+    }
+
+    void ventanaModalMinimizadaVuelve() {
+        QFETCH(QString, ventana);
+        Entorno env;
+        env.arrancar(1);
+        QString vista;
+        bool minimizada = false;
+        bool vuelta = false;
+        bool esperaAun = false;
+        alAparecerModal([&](QWidget *w) {
+            vista = w->objectName();
+            w->showMinimized();
+            minimizada = w->isMinimized();
+            vuelta = QTest::qWaitFor([w] { return !w->isMinimized() && w->isVisible(); }, 2000);
+            esperaAun = QApplication::activeModalWidget() == w;
+            if (cerrarCajaError().isEmpty())
+                w->findChild<QAbstractButton *>(w == OKBottomDlg ? "OKBtn" : "OKButton")->click();
+        });
+        if (ventana == QLatin1String("OKBottomDlg"))
+            Form1->Niveldedificultad1->trigger();
+        else if (ventana == QLatin1String("AboutBox"))
+            Form1->Acercade1->trigger();
+        else
+            brivanta::protegido([] { throw brivanta::ErrorPlataforma("File not found"); });
+        QTRY_VERIFY(ningunModalAbierto());
+        QCOMPARE(vista, ventana);
+        QVERIFY(minimizada);
+        QVERIFY(vuelta);
+        QVERIFY(esperaAun);
     }
 
     void botonesEnSuCeldaYTamano() {
@@ -280,12 +341,14 @@ private slots:
         env.arrancar(1);
         QString texto, titulo;
         QMessageBox::Icon icono = QMessageBox::NoIcon;
+        int ancho = 0;
         alAparecerModal([&](QWidget *w) {
             auto *caja = qobject_cast<QMessageBox *>(w);
             QVERIFY(caja);
             titulo = caja->windowTitle();
             icono = caja->icon();
             QCOMPARE(caja->buttons().size(), 1);
+            ancho = caja->width();
             texto = cerrarCajaError();
         });
         bool siguio = false;
@@ -297,6 +360,13 @@ private slots:
         QCOMPARE(titulo, QString("Brivanta Memory"));
         QCOMPARE(icono, QMessageBox::Critical);
         QVERIFY(!siguio);
+        // A short text still leaves room for the whole title in a bold title-bar face, beside an
+        // icon and two buttons.
+        QFont negrita = QApplication::font();
+        negrita.setPixelSize(14);
+        negrita.setBold(true);
+        QVERIFY2(ancho >= QFontMetrics(negrita).horizontalAdvance(titulo) + 3 * 20,
+                 qPrintable(QString::number(ancho)));
     }
 
     void mostrarUnaVentanaYaVisible() {
