@@ -87,13 +87,25 @@ void checkFacesDistinct(const std::vector<Canvas> &drawn) {
     }
 }
 
-std::string twoDigits(std::size_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+// Built by appending: g++ 12 at -O3 warns (wrongly) about "0" + std::string.
+std::string twoDigits(std::size_t n) {
+    std::string s(n < 10 ? "0" : "");
+    s += std::to_string(n);
+    return s;
+}
 
 // High-density screens get the same pictures with two and three times the pixels, named the way
 // Qt looks for them: "07@2x.bmp" beside "07.bmp".
 constexpr int kDensities[] = {1, 2, 3};
 
-std::string suffix(int density) { return density == 1 ? "" : "@" + std::to_string(density) + "x"; }
+std::string suffix(int density) {
+    if (density == 1)
+        return {};
+    std::string s("@");
+    s += std::to_string(density);
+    s += 'x';
+    return s;
+}
 
 void writeGraphics(const fs::path &dir) {
     makeDir(dir);
