@@ -62,8 +62,8 @@ void writeBytes(const std::filesystem::path &path, const void *data, std::size_t
 } // namespace
 
 std::vector<std::uint8_t> encodeBmp(const Canvas &canvas) {
-    const int w = canvas.width();
-    const int h = canvas.height();
+    const int w = canvas.pixelWidth();
+    const int h = canvas.pixelHeight();
     const std::uint32_t row = paddedRow(std::uint32_t(w) * 3);
     const std::uint32_t imageSize = row * std::uint32_t(h);
     const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
@@ -92,8 +92,8 @@ std::vector<std::uint8_t> encodeBmp(const Canvas &canvas) {
 }
 
 std::vector<std::uint8_t> encodeIco(const Canvas &canvas) {
-    const int w = canvas.width();
-    const int h = canvas.height();
+    const int w = canvas.pixelWidth();
+    const int h = canvas.pixelHeight();
     const std::uint32_t colourRow = std::uint32_t(w) * 4;
     const std::uint32_t maskRow = paddedRow((std::uint32_t(w) + 7) / 8);
     const std::uint32_t imageSize = (colourRow + maskRow) * std::uint32_t(h);

@@ -38,8 +38,8 @@ void makeDir(const fs::path &dir) {
 using Outline = std::vector<std::pair<int, int>>;
 
 Outline outline(const Canvas &c) {
-    const int w = c.width();
-    const int h = c.height();
+    const int w = c.pixelWidth();
+    const int h = c.pixelHeight();
     const Pixel bg{std::uint8_t(std::lround(kFaceBackground.r * 255)),
                    std::uint8_t(std::lround(kFaceBackground.g * 255)),
                    std::uint8_t(std::lround(kFaceBackground.b * 255)), 255};
@@ -89,71 +89,96 @@ void checkFacesDistinct(const std::vector<Canvas> &drawn) {
     }
 }
 
-std::string twoDigits(std::size_t n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+// Built by appending: g++ 12 at -O3 warns (wrongly) about "0" + std::string.
+std::string twoDigits(std::size_t n) {
+    std::string s(n < 10 ? "0" : "");
+    s += std::to_string(n);
+    return s;
+}
+
+// High-density screens get the same pictures with two and three times the pixels, named the way
+// Qt looks for them: "07@2x.bmp" beside "07.bmp".
+constexpr int kDensities[] = {1, 2, 3};
+
+std::string suffix(int density) {
+    if (density == 1)
+        return {};
+    std::string s("@");
+    s += std::to_string(density);
+    s += 'x';
+    return s;
+}
 
 void writeGraphics(const fs::path &dir) {
     makeDir(dir);
 
-    std::vector<Canvas> drawn;
-    for (const Face &face : faces()) {
-        Canvas c(kCardSize, kCardSize, kFaceBackground);
-        face.draw(c);
-        drawn.push_back(std::move(c));
-    }
-    checkFacesDistinct(drawn);
-    for (std::size_t i = 0; i < drawn.size(); ++i)
-        writeFile(dir / (twoDigits(i + 1) + ".bmp"), encodeBmp(drawn[i]));
+    for (const int density : kDensities) {
+        const std::string s = suffix(density);
+        std::vector<Canvas> drawn;
+        for (const Face &face : faces()) {
+            Canvas c(kCardSize, kCardSize, kFaceBackground, density);
+            face.draw(c);
+            drawn.push_back(std::move(c));
+        }
+        // Told apart at the size the game requires; the denser copies are the same shapes.
+        if (density == 1)
+            checkFacesDistinct(drawn);
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            writeFile(dir / (twoDigits(i + 1) + s + ".bmp"), encodeBmp(drawn[i]));
 
-    Canvas back(kCardSize, kCardSize, kFaceBackground);
-    drawCardBack(back);
-    writeFile(dir / "incognita.bmp", encodeBmp(back));
+        Canvas back(kCardSize, kCardSize, kFaceBackground, density);
+        drawCardBack(back);
+        writeFile(dir / ("incognita" + s + ".bmp"), encodeBmp(back));
 
-    Canvas matched(kCardSize, kCardSize, kFaceBackground);
-    drawMatched(matched);
-    writeFile(dir / "si.bmp", encodeBmp(matched));
+        Canvas matched(kCardSize, kCardSize, kFaceBackground, density);
+        drawMatched(matched);
+        writeFile(dir / ("si" + s + ".bmp"), encodeBmp(matched));
 
-    Canvas forfeited(kCardSize, kCardSize, kFaceBackground);
-    drawForfeited(forfeited);
-    writeFile(dir / "no.bmp", encodeBmp(forfeited));
+        Canvas forfeited(kCardSize, kCardSize, kFaceBackground, density);
+        drawForfeited(forfeited);
+        writeFile(dir / ("no" + s + ".bmp"), encodeBmp(forfeited));
 
-    const struct {
-        Level level;
-        const char *name;
-    } icons[] = {{Level::Easy, "f.ico"}, {Level::Medium, "m.ico"}, {Level::Hard, "d.ico"}};
-    for (const auto &icon : icons) {
-        Canvas c(kCardSize, kCardSize);
-        drawLevel(c, icon.level);
-        writeFile(dir / icon.name, encodeIco(c));
+        const struct {
+            Level level;
+            const char *name;
+        } icons[] = {{Level::Easy, "f"}, {Level::Medium, "m"}, {Level::Hard, "d"}};
+        for (const auto &icon : icons) {
+            Canvas c(kCardSize, kCardSize, density);
+            drawLevel(c, icon.level);
+            writeFile(dir / (icon.name + s + ".ico"), encodeIco(c));
+        }
     }
 }
 
 void writeEmbedded(const fs::path &dir) {
     makeDir(dir);
 
-    const struct {
-        Level level;
-        const char *name;
-    } levels[] = {
-        {Level::Easy, "facil.bmp"}, {Level::Medium, "intermedio.bmp"}, {Level::Hard, "dificil.bmp"}};
-    for (const auto &l : levels) {
-        Canvas c(kCardSize, kCardSize, kButtonFace);
-        drawLevel(c, l.level);
-        writeFile(dir / l.name, encodeBmp(c));
+    for (const int density : kDensities) {
+        const std::string s = suffix(density);
+        const struct {
+            Level level;
+            const char *name;
+        } levels[] = {{Level::Easy, "facil"}, {Level::Medium, "intermedio"}, {Level::Hard, "dificil"}};
+        for (const auto &l : levels) {
+            Canvas c(kCardSize, kCardSize, kButtonFace, density);
+            drawLevel(c, l.level);
+            writeFile(dir / (l.name + s + ".bmp"), encodeBmp(c));
+        }
+
+        Canvas about(55, 53, kButtonFace, density);
+        drawAbout(about);
+        writeFile(dir / ("acerca" + s + ".bmp"), encodeBmp(about));
+
+        Canvas reset(16, 16, kButtonFace, density);
+        drawReset(reset);
+        writeFile(dir / ("resetear" + s + ".bmp"), encodeBmp(reset));
+        reset.greyOut(kButtonFace, 0.45);
+        writeFile(dir / ("resetear_off" + s + ".bmp"), encodeBmp(reset));
+
+        Canvas icon(kCardSize, kCardSize, kButtonFace, density);
+        drawWindowIcon(icon);
+        writeFile(dir / ("icono" + s + ".bmp"), encodeBmp(icon));
     }
-
-    Canvas about(55, 53, kButtonFace);
-    drawAbout(about);
-    writeFile(dir / "acerca.bmp", encodeBmp(about));
-
-    Canvas reset(16, 16, kButtonFace);
-    drawReset(reset);
-    writeFile(dir / "resetear.bmp", encodeBmp(reset));
-    reset.greyOut(kButtonFace, 0.45);
-    writeFile(dir / "resetear_off.bmp", encodeBmp(reset));
-
-    Canvas icon(kCardSize, kCardSize, kButtonFace);
-    drawWindowIcon(icon);
-    writeFile(dir / "icono.bmp", encodeBmp(icon));
 
     writeFile(dir / "icono.svg", appIconSvg());
 }

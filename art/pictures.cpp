@@ -231,8 +231,11 @@ std::string appIconSvg() {
                     hits.push_back({x, y});
             if (hits.size() < 2)
                 continue;
-            lines +=
-                "M" + num(hits[0].x) + " " + num(hits[0].y) + "L" + num(hits[1].x) + " " + num(hits[1].y);
+            // Appended piece by piece: g++ 12 at -O3 warns (wrongly) about "M" + std::string.
+            for (const std::string &piece :
+                 {std::string("M"), num(hits[0].x), std::string(" "), num(hits[0].y), std::string("L"),
+                  num(hits[1].x), std::string(" "), num(hits[1].y)})
+                lines += piece;
         }
     }
 

@@ -12,8 +12,10 @@ namespace {
 constexpr double kDegToRad = std::numbers::pi / 180.0;
 
 // 8 x 8 samples per pixel: plenty for clean edges on 32-pixel pictures, and
-// the whole set still renders in well under a second.
+// the whole set still renders in well under a second. Denser canvases take
+// fewer per pixel, about as many per unit, so they cost little more.
 constexpr int kSamples = 8;
+constexpr int kMinSamples = 4;
 
 // std::hypot guards against overflow we can never hit here, and is several times slower.
 double length(Vec v) { return std::sqrt(v.x * v.x + v.y * v.y); }
@@ -192,11 +194,14 @@ Vec Placement::toLocal(Vec p) const {
     return {q.x / scale, q.y / scale};
 }
 
-Canvas::Canvas(int width, int height)
-    : w_(width), h_(height), px_(std::size_t(width) * height, Px{0, 0, 0, 0}) {}
+Canvas::Canvas(int width, int height, int density) : Canvas(width, height, Rgb{}, density) {
+    std::fill(px_.begin(), px_.end(), Px{0, 0, 0, 0});
+}
 
-Canvas::Canvas(int width, int height, Rgb fill)
-    : w_(width), h_(height), px_(std::size_t(width) * height, Px{fill.r, fill.g, fill.b, 1}) {}
+Canvas::Canvas(int width, int height, Rgb fill, int density)
+    : w_(width), h_(height), density_(density), pw_(width * density), ph_(height * density),
+      samples_(std::max(kMinSamples, kSamples / density)),
+      px_(std::size_t(pw_) * std::size_t(ph_), Px{fill.r, fill.g, fill.b, 1}), place_(base()) {}
 
 void Canvas::blend(Px &dst, Rgb c, double coverage) {
     const double keep = 1.0 - coverage;
@@ -209,8 +214,8 @@ void Canvas::blend(Px &dst, Rgb c, double coverage) {
 void Canvas::draw(const Sdf &shape, const Paint &fill, Rgb ink, double outlineWidth) {
     // Distances come back in local units; the margin below is in pixels.
     const double toPixels = place_.scale;
-    for (int y = 0; y < h_; ++y) {
-        for (int x = 0; x < w_; ++x) {
+    for (int y = 0; y < ph_; ++y) {
+        for (int x = 0; x < pw_; ++x) {
             // Pixels clearly outside are skipped; union/cut distances only ever
             // err towards the edge, so this never loses one.
             const double centreDistance = shape(place_.toLocal({x + 0.5, y + 0.5})) * toPixels;
@@ -220,9 +225,9 @@ void Canvas::draw(const Sdf &shape, const Paint &fill, Rgb ink, double outlineWi
             const bool deepInside = centreDistance < -(outlineWidth * toPixels + 1.0);
             Rgb sum{};
             int hits = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const Vec p = place_.toLocal({x + (sx + 0.5) / kSamples, y + (sy + 0.5) / kSamples});
+            for (int sy = 0; sy < samples_; ++sy) {
+                for (int sx = 0; sx < samples_; ++sx) {
+                    const Vec p = place_.toLocal({x + (sx + 0.5) / samples_, y + (sy + 0.5) / samples_});
                     const double d = deepInside ? -outlineWidth - 1.0 : shape(p);
                     if (d > 0)
                         continue;
@@ -235,20 +240,20 @@ void Canvas::draw(const Sdf &shape, const Paint &fill, Rgb ink, double outlineWi
             }
             if (hits == 0)
                 continue;
-            const double coverage = double(hits) / (kSamples * kSamples);
-            blend(px_[std::size_t(y) * w_ + x], {sum.r / hits, sum.g / hits, sum.b / hits}, coverage);
+            const double coverage = double(hits) / (samples_ * samples_);
+            blend(px_[std::size_t(y) * pw_ + x], {sum.r / hits, sum.g / hits, sum.b / hits}, coverage);
         }
     }
 }
 
 void Canvas::shadow(const Sdf &shape, double softness, double opacity) {
-    for (int y = 0; y < h_; ++y) {
-        for (int x = 0; x < w_; ++x) {
+    for (int y = 0; y < ph_; ++y) {
+        for (int x = 0; x < pw_; ++x) {
             const double d = shape(place_.toLocal({x + 0.5, y + 0.5}));
             const double t = std::clamp(0.5 - d / softness, 0.0, 1.0);
             const double smooth = t * t * (3 - 2 * t);
             if (smooth > 0)
-                blend(px_[std::size_t(y) * w_ + x], Rgb{0, 0, 0}, smooth * opacity);
+                blend(px_[std::size_t(y) * pw_ + x], Rgb{0, 0, 0}, smooth * opacity);
         }
     }
 }
@@ -265,7 +270,7 @@ void Canvas::greyOut(Rgb background, double fade) {
 }
 
 Pixel Canvas::pixel(int x, int y) const {
-    const Px &p = px_[std::size_t(y) * w_ + x];
+    const Px &p = px_[std::size_t(y) * pw_ + x];
     if (p.a <= 0)
         return Pixel{0, 0, 0, 0};
     return Pixel{toByte(p.r / p.a), toByte(p.g / p.a), toByte(p.b / p.a), toByte(p.a)};

@@ -72,17 +72,22 @@ struct Pixel {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
+// Width and height are in units: a card is 32 x 32 whatever the canvas's `density`, which is
+// how many pixels make one unit. Drawing is in units, so a picture drawn at density 2 or 3 is
+// the same picture with two or three times the pixels, for high-density screens.
 class Canvas {
 public:
-    Canvas(int width, int height);           // fully transparent
-    Canvas(int width, int height, Rgb fill); // opaque
+    Canvas(int width, int height, int density = 1);           // fully transparent
+    Canvas(int width, int height, Rgb fill, int density = 1); // opaque
 
     int width() const { return w_; }
     int height() const { return h_; }
+    int pixelWidth() const { return pw_; }
+    int pixelHeight() const { return ph_; }
 
     // Subsequent drawing happens in the placement's local coordinates.
-    void setPlacement(const Placement &p) { place_ = p; }
-    void resetPlacement() { place_ = Placement{}; }
+    void setPlacement(const Placement &p) { place_ = base().then(p); }
+    void resetPlacement() { place_ = base(); }
 
     // Fills the shape; the outermost `outlineWidth` units are painted with `ink`.
     void draw(const Sdf &shape, const Paint &fill, Rgb ink, double outlineWidth);
@@ -98,9 +103,12 @@ public:
     // Replaces every pixel by a washed-out grey, as toolkits show disabled icons.
     void greyOut(Rgb background, double fade);
 
+    // In pixels, from 0 to pixelWidth() - 1.
     Pixel pixel(int x, int y) const;
 
 private:
+    Placement base() const { return {{0, 0}, 0, double(density_)}; }
+
     struct Px {
         double r, g, b, a; // premultiplied
     };
@@ -108,6 +116,10 @@ private:
 
     int w_;
     int h_;
+    int density_;
+    int pw_;
+    int ph_;
+    int samples_; // per pixel and axis
     std::vector<Px> px_;
     Placement place_;
 };

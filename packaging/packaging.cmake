@@ -2,34 +2,78 @@
 #
 # The game reads "Graphics/..." and keeps "datos.dat" in its working folder, so the command users
 # run is a launcher that enters a per-user folder first; the program itself lives in libexecdir.
+# Every path is relative to the prefix, so `cmake --install --prefix DIR` gives the package's layout.
 include(GNUInstallDirs)
+
+# Debian puts the commands of games in /usr/games.
+set(BRIVANTA_INSTALL_GAMESDIR games CACHE STRING "Folder of the launcher, relative to the prefix")
+set(BRIVANTA_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/brivanta-memory)
 
 if(TARGET brivanta-memory)
   # Relative to the launcher's folder, so an installed tree can live under any prefix.
-  file(RELATIVE_PATH BRIVANTA_LANZADOR_A_PROGRAMA ${CMAKE_INSTALL_FULL_BINDIR}
+  file(RELATIVE_PATH BRIVANTA_LANZADOR_A_PROGRAMA ${CMAKE_INSTALL_PREFIX}/${BRIVANTA_INSTALL_GAMESDIR}
        ${CMAKE_INSTALL_FULL_LIBEXECDIR}/brivanta-memory/brivanta-memory)
-  file(RELATIVE_PATH BRIVANTA_LANZADOR_A_DATOS ${CMAKE_INSTALL_FULL_BINDIR}
+  file(RELATIVE_PATH BRIVANTA_LANZADOR_A_DATOS ${CMAKE_INSTALL_PREFIX}/${BRIVANTA_INSTALL_GAMESDIR}
        ${CMAKE_INSTALL_FULL_DATADIR}/brivanta-memory)
   # Its own folder: the build folder already holds the program under the same name.
   configure_file(${CMAKE_CURRENT_LIST_DIR}/brivanta-memory.sh.in
                  ${CMAKE_BINARY_DIR}/packaging/brivanta-memory @ONLY)
-  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/brivanta-memory DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/packaging/brivanta-memory DESTINATION ${BRIVANTA_INSTALL_GAMESDIR})
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/brivanta-memory.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/example.brivanta.memory.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+  # Debian wants the changelog and the manual pages compressed, without a time stamp, so that
+  # two builds give the same bytes.
+  find_program(BRIVANTA_GZIP gzip REQUIRED)
+  set(_comprimidos)
+  foreach(_par "changelog;changelog" "brivanta-memory.6;man/es/brivanta-memory.6"
+          "brivanta-memory.en.6;man/en/brivanta-memory.6")
+    list(GET _par 0 _origen)
+    list(GET _par 1 _destino)
+    set(_destino ${CMAKE_BINARY_DIR}/packaging/${_destino})
+    add_custom_command(
+      OUTPUT ${_destino}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/${_origen} ${_destino}
+      COMMAND ${BRIVANTA_GZIP} -9nf ${_destino}
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/${_origen}
+      VERBATIM)
+    list(APPEND _comprimidos ${_destino}.gz)
+  endforeach()
+  add_custom_target(brivanta_documentos ALL DEPENDS ${_comprimidos})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+          DESTINATION ${BRIVANTA_DOCDIR})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/brivanta-memory.lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brivanta-memory)
+
+  # A stripped install (the package's) also drops the compiler's notes, as Debian's own packages do.
+  set(_programa ${CMAKE_INSTALL_LIBEXECDIR}/brivanta-memory/brivanta-memory)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"${CMAKE_OBJCOPY}\")
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_programa}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/en/brivanta-memory.6.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES ${CMAKE_BINARY_DIR}/packaging/man/es/brivanta-memory.6.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/es/man6)
 endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brivanta-memory)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Brivanta Memory team")
-set(CPACK_PACKAGE_CONTACT "Brivanta Memory team <team@brivanta.example>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brivanta Memory team <team@brivanta.example>")
+set(CPACK_PACKAGE_CONTACT "Brivanta Memory team <contacto@brivanta.example>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brivanta Memory team <contacto@brivanta.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory card game (concentration) in Spanish")
+# Lines of at most 80 characters.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Brivanta Memory is a memory card game for the desktop, in Spanish. A board of\n\
-face-down cards hides pairs of pictures: turn two cards per turn and find the pairs,\n\
-with points for first sightings and a bonus for speed. Three levels (20, 30 and 42\n\
-cards) and a table of the ten best scores, kept for each user.")
+    "Brivanta Memory is a memory card game for the desktop, in Spanish. A board\n\
+of face-down cards hides pairs of pictures: turn two cards per turn and find\n\
+the pairs, with points for first sightings and a bonus for speed. Three\n\
+levels (20, 30 and 42 cards) and a table of the ten best scores, kept for\n\
+each user.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Libraries from dpkg-shlibdeps; the fonts the windows ask for by name are not linked, so listed.

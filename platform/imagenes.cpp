@@ -4,10 +4,13 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -142,5 +145,31 @@ QImage imagenPropia(const QString &recurso) {
         return {};
     return decodificarBmp(f.readAll());
 }
+
+QPixmap cargarDensa(const QString &ruta, QSize tamano, qreal densidad) {
+    const qsizetype punto = ruta.lastIndexOf(u'.');
+    if (densidad <= 1 || punto < 0)
+        return {};
+    const bool propia = ruta.startsWith(u':');
+    const bool icono = ruta.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive);
+    for (int n = std::min(3, static_cast<int>(std::ceil(densidad))); n >= 2; --n) {
+        const QString densa = ruta.left(punto) + QStringLiteral("@%1x").arg(n) + ruta.mid(punto);
+        QPixmap p;
+        try {
+            p = propia  ? QPixmap::fromImage(imagenPropia(densa))
+                : icono ? cargarIcono(densa)
+                        : cargarBmp(densa);
+        } catch (const std::exception &) {
+            continue; // missing or damaged: a coarser one, or the plain picture, serves
+        }
+        if (!p.isNull() && p.size() == tamano * n) {
+            p.setDevicePixelRatio(n);
+            return p;
+        }
+    }
+    return {};
+}
+
+qreal densidadPantalla() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
 } // namespace brivanta

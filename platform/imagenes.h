@@ -23,4 +23,14 @@ QPixmap cargarIcono(const QString &ruta);
 // every image plugin whether it knows the format; null when it was not built.
 QImage imagenPropia(const QString &recurso);
 
+// The same picture drawn for a high-density screen: for a device pixel ratio above 1, the file
+// beside `ruta` with "@2x" or "@3x" before the extension ("Graphics\07@2x.bmp"), the densest the
+// ratio asks for first, with its device pixel ratio set. Null on a plain screen, and when no such
+// file is a valid picture of exactly 2 or 3 times `tamano`: never an error, the plain picture
+// serves. Reads files like cargarBmp and cargarIcono, and resources (":/...") like imagenPropia.
+QPixmap cargarDensa(const QString &ruta, QSize tamano, qreal densidad);
+
+// The device pixel ratio the pictures are loaded for: the highest of the screens.
+qreal densidadPantalla();
+
 } // namespace brivanta

@@ -4,7 +4,8 @@
 set -euo pipefail
 paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libbenchmark-dev
           fonts-liberation fonts-comic-neue clang libclang-rt-14-dev clang-format clang-tidy
-          xvfb xauth openbox x11-utils xdotool imagemagick "$@")
+          xvfb xauth openbox x11-utils xdotool imagemagick
+          lintian appstream desktop-file-utils dpkg-dev "$@")
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

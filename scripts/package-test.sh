@@ -46,12 +46,20 @@ if dpkg-query -W -f='${Status}' brivanta-memory 2>/dev/null | grep -q 'install o
   apt-get purge -y -qq brivanta-memory >/dev/null
 fi
 (cd "$build" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb")
-comprobar "brivanta-memory on PATH is /usr/bin/brivanta-memory" test "$(command -v brivanta-memory)" = /usr/bin/brivanta-memory
+# A user's PATH (Debian's /etc/profile) has /usr/games; root's has not.
+comprobar "brivanta-memory on a user's PATH is /usr/games/brivanta-memory" \
+  test "$(env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games sh -c 'command -v brivanta-memory')" \
+  = /usr/games/brivanta-memory
 comprobar "program in /usr/libexec/brivanta-memory" test -x /usr/libexec/brivanta-memory/brivanta-memory
 comprobar "pictures in /usr/share/brivanta-memory/Graphics" test -f /usr/share/brivanta-memory/Graphics/incognita.bmp
 comprobar "help text installed" test -f /usr/share/brivanta-memory/help/ayuda.html
 comprobar "icon installed" test -f /usr/share/icons/hicolor/scalable/apps/brivanta-memory.svg
 comprobar "desktop entry is valid" desktop-file-validate /usr/share/applications/brivanta-memory.desktop
+comprobar "pictures for high-density screens installed" test -f /usr/share/brivanta-memory/Graphics/07@2x.bmp
+comprobar "manual pages installed" test -f /usr/share/man/man6/brivanta-memory.6.gz -a -f /usr/share/man/es/man6/brivanta-memory.6.gz
+comprobar "copyright and changelog installed" \
+  test -f /usr/share/doc/brivanta-memory/copyright -a -f /usr/share/doc/brivanta-memory/changelog.gz
+comprobar "AppStream metadata installed" test -f /usr/share/metainfo/example.brivanta.memory.metainfo.xml
 
 tmp=$(mktemp -d)
 mkdir -p "$salida"
@@ -83,7 +91,7 @@ teclas() { # teclas WINDOW KEY...
 # arrancar HOME FOLDER LOG COMMAND...: starts the game as a fresh user, in FOLDER.
 arrancar() {
   local casa=$1 carpeta=$2 log=$3; shift 3
-  (cd "$carpeta" && exec env -i HOME="$casa" PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY" \
+  (cd "$carpeta" && exec env -i HOME="$casa" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games DISPLAY="$DISPLAY" \
     LANG=C.UTF-8 "$@") >"$log" 2>&1 &
   juego=$!
 }
@@ -177,7 +185,7 @@ comprobar "no datos.dat in the second folder" test ! -e "$carpeta2/datos.dat"
 echo "== install under another prefix, started through a link, with XDG_DATA_HOME set"
 prefijo=$tmp/prefijo
 cmake --install "$build" --prefix "$prefijo" >/dev/null
-ln -s "$prefijo/bin/brivanta-memory" "$tmp/enlace"
+ln -s "$prefijo/games/brivanta-memory" "$tmp/enlace"
 casa3=$tmp/casa3; carpeta3=$tmp/carpeta3
 mkdir -p "$casa3" "$carpeta3"
 arrancar "$casa3" "$carpeta3" "$tmp/juego3.log" env XDG_DATA_HOME="$tmp/xdg" "$tmp/enlace"

@@ -2,11 +2,21 @@
 # Makes the README's picture: the game on a virtual display at level "Difícil", a few pairs found
 # and two cards face up, cropped to the main window.
 #   bash scripts/readme-screenshot.sh [OUT.png]      (default docs/screenshot.png)
+#   ESCALA=2 bash scripts/readme-screenshot.sh docs/screenshot-2x.png
 # BUILD_DIR picks the build folder (default build); it is configured and built when needed.
+# ESCALA 2 or 3 shows the game as on a high-density screen (QT_SCALE_FACTOR), on a larger display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 salida=$(realpath -m "${1:-docs/screenshot.png}")
 build=${BUILD_DIR:-build}
+escala=${ESCALA:-1}
+case $escala in
+  1) sufijo= ;;
+  2 | 3) sufijo=@${escala}x ;;
+  *) echo "readme-screenshot: ESCALA is 1, 2 or 3" >&2; exit 1 ;;
+esac
+# px N: N pixels of the game's design, on the screen.
+px() { echo $(($1 * escala)); }
 
 for h in Xvfb openbox xprop xdotool import convert compare; do
   if ! command -v "$h" >/dev/null; then
@@ -36,8 +46,8 @@ trap terminar EXIT
 mkdir "$tmp/juego"
 cp -r "$build/Graphics" "$tmp/juego/"
 
-display_start 1024x768 "$tmp"
-(cd "$tmp/juego" && exec "$programa") >"$tmp/juego.log" 2>&1 &
+display_start "$(px 1024)x$(px 768)" "$tmp"
+(cd "$tmp/juego" && QT_SCALE_FACTOR=$escala exec "$programa") >"$tmp/juego.log" 2>&1 &
 juego=$!
 
 ventana() { { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null || true; } | head -n1; }
@@ -51,8 +61,8 @@ if [ -z "$dlg" ]; then
 fi
 sleep 0.5
 # "Difícil" (the full board of 42 cards), then OK; places in the dialog's client area.
-clic "$dlg" 113 125
-clic "$dlg" 119 184
+clic "$dlg" "$(px 113)" "$(px 125)"
+clic "$dlg" "$(px 119)" "$(px 184)"
 for _ in $(seq 100); do
   xdotool search --onlyvisible --name "^Nivel de Dificultad\$" >/dev/null 2>&1 || break
   sleep 0.1
@@ -65,16 +75,17 @@ if [ -z "$principal" ] || xdotool search --onlyvisible --name "^Nivel de Dificul
 fi
 sleep 0.5
 
-# Cards are told apart by their pixels: the icons are the picture files, drawn unscaled.
+# Cards are told apart by their pixels: the icons are the picture files (those drawn for the
+# screen's density), drawn unscaled.
 declare -A dibujo
-while read -r fichero firma; do dibujo[$firma]=${fichero%.bmp}; done \
-  < <(cd "$tmp/juego/Graphics" && identify -format '%f %#\n' ./*.bmp)
+while read -r fichero firma; do dibujo[$firma]=${fichero%"$sufijo".bmp}; done \
+  < <(cd "$tmp/juego/Graphics" && identify -format '%f %#\n' ./[0-9a-z][0-9a-z]*"$sufijo".bmp)
 captura() { import -window "$principal" "$tmp/ventana.png"; }
 
 # The board's first card, found by its face-down picture below the menu bar.
 captura
-convert "$tmp/ventana.png" -crop 80x90+0+0 +repage "$tmp/esquina.png"
-donde=$(compare -metric AE -subimage-search "$tmp/esquina.png" "$tmp/juego/Graphics/incognita.bmp" null: 2>&1 || true)
+convert "$tmp/ventana.png" -crop "$(px 80)x$(px 90)+0+0" +repage "$tmp/esquina.png"
+donde=$(compare -metric AE -subimage-search "$tmp/esquina.png" "$tmp/juego/Graphics/incognita$sufijo.bmp" null: 2>&1 || true)
 if ! [[ $donde =~ ^0\ @\ ([0-9]+),([0-9]+) ]]; then
   echo "readme-screenshot: no face-down card on the board ($donde)" >&2
   exit 1
@@ -85,13 +96,13 @@ filas=6; columnas=7
 # What each of the 42 cells shows now, in reading order: a picture number, incognita, si, no.
 leer() {
   captura
-  mapfile -t vista < <(convert "$tmp/ventana.png" -crop "$((42 * columnas))x$((42 * filas))+$x0+$y0" +repage \
-    -crop 42x42 +repage -crop 32x32+0+0 +repage -format '%#\n' info:)
+  mapfile -t vista < <(convert "$tmp/ventana.png" -crop "$(px $((42 * columnas)))x$(px $((42 * filas)))+$x0+$y0" +repage \
+    -crop "$(px 42)x$(px 42)" +repage -crop "$(px 32)x$(px 32)+0+0" +repage -format '%#\n' info:)
   local i
   for i in "${!vista[@]}"; do vista[i]=${dibujo[${vista[$i]}]:-?}; done
 }
 voltear() { # voltear CELL (0-based, reading order)
-  clic "$principal" $((x0 + 16 + 42 * ($1 % columnas))) $((y0 + 16 + 42 * ($1 / columnas)))
+  clic "$principal" $((x0 + $(px $((16 + 42 * ($1 % columnas)))))) $((y0 + $(px $((16 + 42 * ($1 / columnas))))))
 }
 
 leer
@@ -155,7 +166,7 @@ voltear "${abiertas[0]}"
 voltear "${abiertas[1]}"
 
 # Pointer off the board, so no card is drawn hovered.
-xdotool mousemove --window "$principal" 400 275
+xdotool mousemove --window "$principal" "$(px 400)" "$(px 275)"
 sleep 0.5
 leer
 echo "board: ${vista[*]}"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Builds and runs every test: once as a normal build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, both with warnings as errors; then checks formatting and clang-tidy.
+# UndefinedBehaviorSanitizer, both with warnings as errors; then checks formatting and clang-tidy,
+# fuzzes the records file briefly and checks the Debian package (lintian, AppStream, desktop entry).
 # Any failure, warning, finding or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,3 +22,6 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
 
 # A short bounded fuzz run of the records file (clang and libFuzzer); any crash fails.
 bash scripts/fuzz.sh 20
+
+# The Debian package as a distribution checks it: lintian, AppStream metadata, desktop entry.
+bash scripts/package-check.sh

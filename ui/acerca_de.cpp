@@ -19,11 +19,14 @@ namespace {
 
 // A picture whose bottom-left colour lets the panel show through, as picture areas do; an
 // empty picture when it was not built.
+// On a high-density screen, the picture drawn for it where there is one.
 QPixmap transparente(const QString &recurso) {
-    const QImage imagen = imagenPropia(recurso);
-    if (imagen.isNull())
+    QPixmap p = QPixmap::fromImage(imagenPropia(recurso));
+    if (p.isNull())
         return {};
-    QPixmap p = QPixmap::fromImage(imagen);
+    if (const QPixmap densa = cargarDensa(recurso, p.size(), densidadPantalla()); !densa.isNull())
+        p = densa;
+    const QImage imagen = p.toImage();
     p.setMask(p.createMaskFromColor(imagen.pixelColor(0, imagen.height() - 1), Qt::MaskInColor));
     return p;
 }

@@ -22,8 +22,11 @@ namespace {
 QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x, int y) {
     QLabel *l = imagen(padre, QString::fromLatin1(nombre), {x, y, 32, 33});
     const QPixmap p = QPixmap::fromImage(imagenPropia(recurso));
-    if (!p.isNull())
-        l->setPixmap(p);
+    if (p.isNull())
+        return l;
+    // On a high-density screen, the icon drawn for it where there is one.
+    const QPixmap densa = cargarDensa(recurso, p.size(), densidadPantalla());
+    l->setPixmap(densa.isNull() ? p : densa);
     return l;
 }
 

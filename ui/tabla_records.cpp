@@ -25,8 +25,23 @@ std::array<TFila, 11> filas;
 
 namespace {
 
-// Pictures the window carries; a missing one leaves its control empty.
-QPixmap propia(const char *recurso) { return QPixmap::fromImage(imagenPropia(QString::fromLatin1(recurso))); }
+// Pictures the window carries; a missing one leaves its control empty. On a high-density screen,
+// the picture drawn for it where there is one.
+QPixmap propia(const char *recurso) {
+    const QString ruta = QString::fromLatin1(recurso);
+    const QPixmap p = QPixmap::fromImage(imagenPropia(ruta));
+    if (p.isNull())
+        return p;
+    const QPixmap densa = cargarDensa(ruta, p.size(), densidadPantalla());
+    return densa.isNull() ? p : densa;
+}
+
+// A level icon file, and on a high-density screen the one drawn for it in its place, quietly.
+QPixmap icono(const QString &ruta) {
+    const QPixmap p = cargarIcono(ruta);
+    const QPixmap densa = cargarDensa(ruta, p.size(), densidadPantalla());
+    return densa.isNull() ? p : densa;
+}
 
 // Where the rows' name and score labels stand as designed.
 constexpr int kXNombre10 = 72;
@@ -134,9 +149,9 @@ void TGanadores::FormActivate() {
 
 void TGanadores::carga() {
     // Every icon first: a missing one stops the load before the file is touched.
-    const QPixmap m = cargarIcono(QStringLiteral("Graphics\\m.ico"));
-    const QPixmap d = cargarIcono(QStringLiteral("Graphics\\d.ico"));
-    const QPixmap f = cargarIcono(QStringLiteral("Graphics\\f.ico"));
+    const QPixmap m = icono(QStringLiteral("Graphics\\m.ico"));
+    const QPixmap d = icono(QStringLiteral("Graphics\\d.ico"));
+    const QPixmap f = icono(QStringLiteral("Graphics\\f.ico"));
 
     FicheroRecords fichero;
     if (!fichero.existe())

@@ -101,6 +101,17 @@ QString nombreAccesible(int k, Dibujo d) {
     return QStringLiteral("Carta %1").arg(k);
 }
 
+QString rutaFigura(int i) { return QStringLiteral("Graphics\\%1.bmp").arg(i, 2, 10, QLatin1Char('0')); }
+
+// The picture, and on a high-density screen the one drawn for it: the button then shows whichever
+// fits the screen it is on.
+QIcon iconoDenso(const QPixmap &plano, const QString &ruta, qreal densidad) {
+    QIcon icono(plano);
+    if (const QPixmap densa = cargarDensa(ruta, plano.size(), densidad); !densa.isNull())
+        icono.addPixmap(densa);
+    return icono;
+}
+
 } // namespace
 
 TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
@@ -110,7 +121,8 @@ TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFont(fuente("Liberation Sans", 11));
-    setWindowIcon(QIcon(QPixmap::fromImage(imagenPropia(QStringLiteral(":/arte/icono.bmp")))));
+    const QString rutaIcono = QStringLiteral(":/arte/icono.bmp");
+    setWindowIcon(iconoDenso(QPixmap::fromImage(imagenPropia(rutaIcono)), rutaIcono, densidadPantalla()));
     crearControles();
     crearMenu();
 
@@ -356,14 +368,16 @@ void TForm1::inibotones() {
     fallo_.emplace();
     *fallo_ = cargarBmp(QStringLiteral("Graphics\\no.bmp"));
     for (int i = 1; i <= kNumFiguras; ++i)
-        figuras_[static_cast<std::size_t>(i)] =
-            cargarBmp(QStringLiteral("Graphics\\%1.bmp").arg(i, 2, 10, QLatin1Char('0')));
+        figuras_[static_cast<std::size_t>(i)] = cargarBmp(rutaFigura(i));
 
-    iconoReverso_ = QIcon(*reverso_);
-    iconoAcierto_ = QIcon(*acierto_);
-    iconoFallo_ = QIcon(*fallo_);
+    // Only once every picture the game requires is in: the denser ones are never an error.
+    const qreal densidad = densidadPantalla();
+    iconoReverso_ = iconoDenso(*reverso_, QStringLiteral("Graphics\\incognita.bmp"), densidad);
+    iconoAcierto_ = iconoDenso(*acierto_, QStringLiteral("Graphics\\si.bmp"), densidad);
+    iconoFallo_ = iconoDenso(*fallo_, QStringLiteral("Graphics\\no.bmp"), densidad);
     for (int i = 1; i <= kNumFiguras; ++i)
-        iconosCara_[static_cast<std::size_t>(i)] = QIcon(figuras_[static_cast<std::size_t>(i)]);
+        iconosCara_[static_cast<std::size_t>(i)] =
+            iconoDenso(figuras_[static_cast<std::size_t>(i)], rutaFigura(i), densidad);
     juego_.imagenesListas();
 }
 

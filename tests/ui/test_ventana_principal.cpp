@@ -212,6 +212,19 @@ private slots:
         QCOMPARE(Form1->Label5->text(), QString("0"));
     }
 
+    void pantallaSencillaSinImagenesDensas() {
+        // Start-up time and memory: the pictures for high-density screens stay on disk here.
+        QCOMPARE(qApp->devicePixelRatio(), 1.0);
+        Entorno env;
+        env.arrancar(3);
+        QTest::mouseClick(Form1->SpeedButton[1], Qt::LeftButton);
+        for (int k : {1, 2})
+            QCOMPARE(Form1->SpeedButton[static_cast<std::size_t>(k)]->icon().availableSizes(),
+                     QList<QSize>{QSize(32, 32)});
+        for (const QLabel *l : {OKBottomDlg->Image14, Ganadores->Image14, AboutBox->Image1})
+            QCOMPARE(l->pixmap().devicePixelRatio(), 1.0);
+    }
+
     void clicsDeRatonGiranCartasYPuntuan() {
         Entorno env;
         env.arrancar(1);
