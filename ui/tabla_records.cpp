@@ -25,23 +25,24 @@ std::array<TFila, 11> filas;
 
 namespace {
 
-// Pictures the window carries; a missing one leaves its control empty. On a high-density screen,
-// the picture drawn for it where there is one.
-QPixmap propia(const char *recurso) {
-    const QString ruta = QString::fromLatin1(recurso);
-    const QPixmap p = QPixmap::fromImage(imagenPropia(ruta));
-    if (p.isNull())
-        return p;
-    const QPixmap densa = cargarDensa(ruta, p.size(), densidadPantalla());
-    return densa.isNull() ? p : densa;
+// On a high-density screen, the picture drawn for it where there is one.
+QPixmap conDensa(QPixmap plana, const QString &ruta) {
+    if (plana.isNull())
+        return plana;
+    QPixmap densa = cargarDensa(ruta, plana.size(), densidadPantalla());
+    if (densa.isNull())
+        return plana;
+    return densa;
 }
 
-// A level icon file, and on a high-density screen the one drawn for it in its place, quietly.
-QPixmap icono(const QString &ruta) {
-    const QPixmap p = cargarIcono(ruta);
-    const QPixmap densa = cargarDensa(ruta, p.size(), densidadPantalla());
-    return densa.isNull() ? p : densa;
+// Pictures the window carries; a missing one leaves its control empty.
+QPixmap propia(const char *recurso) {
+    const QString ruta = QString::fromLatin1(recurso);
+    return conDensa(QPixmap::fromImage(imagenPropia(ruta)), ruta);
 }
+
+// A level icon file; only the plain one can fail.
+QPixmap icono(const QString &ruta) { return conDensa(cargarIcono(ruta), ruta); }
 
 // Where the rows' name and score labels stand as designed.
 constexpr int kXNombre10 = 72;
