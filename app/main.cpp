@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ayuda.h"
 #include "controles.h"
 #include "error.h"

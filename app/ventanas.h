@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window set: ten windows created once, main window first, each reached through its global.
 #pragma once
 

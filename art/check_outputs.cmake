@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs brivanta-art into a scratch folder and checks every file against the
 # layouts the game's loaders expect. Sizes are worked out here independently:
 # a padding or header mistake shows up as a wrong size or field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 45 card faces. Each one is a distinct silhouette, so a player can tell
 // any two apart by shape alone; colour only helps.
 #pragma once

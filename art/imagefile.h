@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writers for the few file formats the game loads: 24-bit BMP and 32-bit ICO.
 #pragma once
 

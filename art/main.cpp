@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // brivanta-art GRAPHICS_DIR EMBEDDED_DIR
 //
 // Draws every picture the game uses. Run by the build, so the pictures always

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Everything that is not a card face: the card back, the matched and
 // forfeited marks, the level badges and the program's own pictures.
 #pragma once

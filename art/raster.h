@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny anti-aliased rasteriser built on signed distance functions.
 //
 // Every shape is a function giving the signed distance to its edge (negative

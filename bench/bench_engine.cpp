@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Costs of the engine alone: clicks, ticks, scoring and dealing, behind a view that only counts.
 #include "juego.h"
 

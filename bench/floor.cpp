@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor: the least any Qt Widgets program of the game's size pays to put a window on screen.
 #include <QApplication>
 #include <QMainWindow>

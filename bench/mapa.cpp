@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program and reports, in ms from just before its start, when each of its windows with
 // a given title becomes viewable (mapped, and its window-manager frame too); then its peak
 // resident memory, and optionally its CPU use while left alone.

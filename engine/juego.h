@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the game: card table, dealing, turns, forfeits, score and the speed-bonus bar.
 // Plain C++: the main window drives it with slot numbers and ticks and is told what to show
 // through VistaJuego.

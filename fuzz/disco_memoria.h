@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SistemaFicheros that keeps every file in memory, so the fuzzer runs without touching the
 // disk. The records file's descriptor is a real memfd of the right size, because the file code
 // asks fstat (not part of SistemaFicheros) whether it is a regular file and how long it is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the records file as the game uses it: the records window's read and row texts, and the
 // end-of-game insertion and rewrite. Input: two bytes of total (little-endian), one byte choosing
 // the level tag and the player's name, then the bytes of "datos.dat".

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the seed corpus of the records fuzzer into fuzz/corpus. Each file is the fuzzer's input:
 # two bytes of total (little-endian), one byte of level and name choice, then "datos.dat".
 set -euo pipefail

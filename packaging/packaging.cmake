@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installed layout and the Debian package.
 #
 # The game reads "Graphics/..." and keeps "datos.dat" in its working folder, so the command users

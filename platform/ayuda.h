@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small help viewer standing in for the platform's: it is asked for the contents of a help
 // file by name and shows the help text the game ships under that name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small helpers the windows share to build their controls at fixed places.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The modal dialog every window but the main one is built on: shown only modally, with result
 // 1 (confirm) or 2 (cancel, close box, end request), an activation step on every showing,
 // buttons that set the result before their handler runs, Esc only where a cancel button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Errors raised while an event is handled, and the one place that reports them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of every window: Qt's Fusion, the same on every desktop.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font configuration the game starts with. The windows draw with two families at fixed
 // pixel sizes; reading the system's whole configuration (every rule file, parsed again at each
 // start) and running every lookup through its rules cost more than the rest of start-up put

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture loading with the errors the player sees. Paths are written with a backslash, as the
 // game names them, and opened below the working directory with '/'.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ranking of a finished game: where a total enters the ten-best table read from the file,
 // and the table that results.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names in "datos.dat" are stored in code page 1252, which differs from Latin-1 at 0x80..0x9F.
 #pragma once
 

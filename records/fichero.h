@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records file: initialise, read, rewrite. Every step is checked as it returns and a
 // failure throws ErrorES with the code and text the player sees. Writes go to a new file
 // beside the old one that replaces it only when complete, so a failure never shortens or

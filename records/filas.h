@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a row of the records window, kept apart from the widgets so they can be tested
 // and fuzzed on their own. Lengths are in characters; every cut keeps the leading part.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One 16-byte entry of "datos.dat", byte for byte, and the level tag a finished deal stores.
 // Entries are kept as their fields, every byte included, so an entry read and written back
 // is identical to the byte.

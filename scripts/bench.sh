@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory and idle cost of the game against the floor (the least a Qt Widgets window
 # costs), then the engine benchmarks. Everything runs under one private Xvfb + openbox.
 #

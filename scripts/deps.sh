@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages the game, its tests and its tools need, when any is missing.
 #   bash scripts/deps.sh [EXTRA_PACKAGE ...]     (scripts with needs of their own name them)
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts that run the game on a private X server:
 #   source scripts/display.sh; display_start WIDTHxHEIGHT LOG_DIR
 # starts Xvfb on a display number it picks itself, exports DISPLAY, starts openbox and waits

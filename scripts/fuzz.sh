@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the records fuzzer with clang and runs it for SECONDS (default 30) over a copy of the
 # seed corpus, so the checked-in corpus never changes. Any crash, failed check or sanitizer
 # report fails the run; the input that caused it is kept in build-fuzz/artefactos.

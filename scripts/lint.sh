@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Style and static checks CI runs: every C++ file as clang-format writes it, and no clang-tidy
 # finding (bugprone, performance; see .clang-tidy) in the project's own sources.
 #   bash scripts/lint.sh BUILD_DIR      (a configured build folder with compile_commands.json)

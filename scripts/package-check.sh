@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package (Release, no tests, in its own build folder) and checks it the way a
 # distribution would: lintian with no error or warning, the AppStream metadata and the desktop
 # entry valid. Installs nothing.

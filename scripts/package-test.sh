@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, installs it on this machine (as root) and starts the installed game
 # the way a new user would: from a clean home and an unrelated folder, on a virtual display.
 # Checks the first dialog, where the records table lands, the help text, a clean exit, a second

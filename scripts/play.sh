@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the game and starts it. It runs in the build folder, which holds its Graphics folder,
 # and keeps its records table ("datos.dat") there.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the README's picture: the game on a virtual display at level "Difícil", a few pairs found
 # and two cards face up, cropped to the main window.
 #   bash scripts/readme-screenshot.sh [OUT.png]      (default docs/screenshot.png)

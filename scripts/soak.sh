@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak run of the real program on a private X server (Xvfb + openbox): random clicks on the board,
 # menu keys and dialog buttons for MINUTES (default 5). Reports crashes, error boxes and resident
 # memory. The exit confirmation is only ever answered "NO"; a program that ends anyway is started

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: once as a normal build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, both with warnings as errors; then checks formatting and clang-tidy,
 # fuzzes the records file briefly and checks the Debian package (lintian, AppStream, desktop entry).

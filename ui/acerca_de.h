@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: the game's name, version, picture, authors and contact; OK closes it.
 #pragma once
 

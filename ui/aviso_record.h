@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-record notice: tells the rank a result entered at, then asks for the name.
 #pragma once
 

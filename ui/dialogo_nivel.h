@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difficulty dialog "Nivel de Dificultad": a radio click switches the level at once, OK sets
 // the card buttons of the level and always deals a new game. OK is the only way out.
 #pragma once

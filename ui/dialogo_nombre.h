@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name dialog: asks the player's name for a result that entered the table. Only OK leaves it.
 #pragma once
 

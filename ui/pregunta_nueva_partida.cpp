@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "pregunta_nueva_partida.h"
 
 #include "controles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-game question: "&Si" deals a new game of the current level, "&No" leaves the game.
 #pragma once
 

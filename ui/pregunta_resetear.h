@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reset confirmation of the records table, and the initialiser of "datos.dat" that the
 // records window and the end of a game also use.
 #pragma once

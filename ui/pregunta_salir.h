@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The exit question: "SI" ends the program, "NO" goes back to the game.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board: 7 columns by 6 rows of card buttons, numbered so that the cards of every level
 // fill a block at the top left (1-20: 5 x 4, 1-30: 6 x 5, 1-42: 7 x 6).
 #pragma once

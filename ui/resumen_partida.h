@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-game summary and the sequence its OK runs: the result is offered to the records
 // file, a new record asks for the name and shows the table, and the new-game question comes last.
 #pragma once

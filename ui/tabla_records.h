@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records window: the ten entries of "datos.dat" with rank and name, score and level icon,
 // and the button that resets the table.
 #pragma once

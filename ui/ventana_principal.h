@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the board of 42 card buttons, the side panel with the score box, the menu,
 // and the 200 ms timer. The rules are in the engine; this window only shows and forwards.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test helpers for the engine: a scripted clock, a recording view and a small table fixture.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A card turned back after its fourth turn goes out with its partner (no score); the game ends
 // when every card of the level is out, from a click or from an idle tick.
 #include "apoyo.h"

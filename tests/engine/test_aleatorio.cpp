@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long random runs of clicks, ticks, new deals and level changes; the table must stay consistent
 // after every single event. Set BRIVANTA_SEMILLA to repeat a run with a given seed.
 #include "apoyo.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dealing generator: seed from the time of day, draws below m.
 // Expected numbers were worked out beforehand, outside the engine, from
 // seed' = seed * 134775813 + 1 (mod 2^32) and result = (seed' * m) >> 32.

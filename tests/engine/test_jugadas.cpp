@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clicks and ticks from each table state (no card up, one up, an unmatched pair up), and the idle
 // turn-back of an unmatched pair.
 #include "apoyo.h"

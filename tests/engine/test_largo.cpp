@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long random game driven the way the main window drives it: clicks on any slot, ticks, new
 // deals and level changes, and an end-of-game summary that deals anew or not, with the timer
 // still firing while it is open. What is on screen must agree with the table after every event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Score for a match by the turns of both cards and by the speed bar, and how the bar runs.
 #include "apoyo.h"
 

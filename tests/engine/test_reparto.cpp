@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dealing: exact layout for a scripted clock, board invariants, level flags, pictures not loaded.
 #include "apoyo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own font configuration must draw exactly what the system's would: the same font
 // file for every face the windows ask for, with the same rendering settings.
 #include "fuentes.h"

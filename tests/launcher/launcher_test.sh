@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the configured launcher against a fake installation in a temporary folder: the launcher
 # copied into bin/, a few picture files where it looks for them, and in place of the game a
 # stand-in that notes where it was started and exits, so no display is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the records tests: a private folder per test and byte-level file helpers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records file on disk: initialise, read, rewrite, error codes, and failures at every step.
 #include "apoyo.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a records-window row: rank and name, score, and the reset row.
 #include "filas.h"
 #include "registro.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-game insertion: where a score lands, what moves down, and what is carried over.
 #include "apoyo.h"
 

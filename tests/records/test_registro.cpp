@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One entry to and from its 16 bytes, level tags, and code page 1252.
 #include "apoyo.h"
 

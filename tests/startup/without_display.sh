@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program with the given QT_QPA_PLATFORM and no display of any kind. It must say so in
 # one line and exit with status 1, not die of a signal.
 #   without_display.sh PROGRAM PLATFORM

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # QT_QPA_PLATFORM=wayland where no Wayland can start but an X server runs: the game must come up on
 # X11. Needs Xvfb and xdotool; skipped (77) without them.
 #   x11_fallback.sh PROGRAM

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Test fixture for the windows: a fresh working folder holding the game's pictures, the ten
 // windows created with a scripted clock, and helpers to answer modal dialogs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets through Qt's accessibility interfaces: the cards' names as the game
 // goes (never a face-down card's picture), the names of every dialog's controls, and the score box.
 #include "entorno.h"

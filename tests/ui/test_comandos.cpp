@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's commands and the windows they open: the new-game and exit questions, the
 // about box and the help viewer, with their keys, their focus and the timer running behind them.
 #include "entorno.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // On a screen of device pixel ratio 2 (run with QT_SCALE_FACTOR=2): the cards, the level icons and
 // the about picture show the pictures drawn at 64 pixels, and a dense picture that is missing or
 // broken is no error, the 32-pixel one serves.

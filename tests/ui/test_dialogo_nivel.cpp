@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difficulty dialog: a radio click switches the level at once, OK applies it to the board and
 // always deals, every showing selects the current level, and OK is the only way out.
 #include "entorno.h"

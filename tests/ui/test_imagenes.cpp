@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures decoded by the program's own path for plain 24-bit bitmaps must come out exactly as
 // Qt's reader gives them, and every other file must get Qt's verdict.
 #include "imagenes.h"

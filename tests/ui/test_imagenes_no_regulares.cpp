@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture's name taken by something that is no picture file: a FIFO, a link to an endless
 // device, a folder, a file far too big. Each is refused at once, as a file that cannot be opened.
 // Without that a FIFO hangs the program and a device fills its memory, so ctest runs this under a

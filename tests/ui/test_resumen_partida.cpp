@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End of a game: the summary, the new-record notice, the name dialog and the rewrite of
 // "datos.dat", driven through real games on the board.
 #include "entorno.h"

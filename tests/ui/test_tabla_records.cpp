@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The records window and its reset: rows loaded from "datos.dat", the placeholder refresh, and
 // what an icon or file failure leaves on screen.
 #include "entorno.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the window set, the board layout, the first activation, picture loading and
 // its failures, and play through real button clicks.
 #include "entorno.h"
