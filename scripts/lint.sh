@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Style and static checks CI runs: every C++ file as clang-format writes it, and no clang-tidy
-# finding (bugprone, performance; see .clang-tidy) in the project's own sources.
+# Style and static checks CI runs: every C++ file as clang-format writes it, no include that
+# crosses the layers, and no clang-tidy finding (bugprone, performance; see .clang-tidy) in the
+# project's own sources.
 #   bash scripts/lint.sh BUILD_DIR      (a configured build folder with compile_commands.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,6 +10,23 @@ build=${1:-build}
 
 echo "== clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
+echo "== layers"
+# engine/ and records/ are plain C++, and each folder reaches only the layers below it.
+capas_mal=0
+if git grep -n '#include <Q' -- engine records; then capas_mal=1; fi
+por_debajo() { # FOLDER FOLDER_IT_MUST_NOT_INCLUDE...
+  local carpeta=$1 h
+  shift
+  for h in $(git ls-files "${@/%//*.h}" | xargs -rn1 basename); do
+    if git grep -n "#include \"$h\"" -- "$carpeta"; then capas_mal=1; fi
+  done
+}
+por_debajo engine records platform ui app
+por_debajo records engine platform ui app
+por_debajo platform engine records ui app
+por_debajo ui app
+[ "$capas_mal" = 0 ] || { echo "lint: an include crosses the layers above" >&2; exit 1; }
 
 echo "== clang-tidy"
 [ -f "$build/compile_commands.json" ] || { echo "lint: no $build/compile_commands.json" >&2; exit 1; }
