@@ -12,7 +12,7 @@ namespace brivanta {
 
 // Largest picture file read; the game's own are a few kilobytes. A bigger file, like anything
 // that is not a regular file, cannot be opened.
-constexpr qint64 kTamMaximoImagen = 16 * 1024 * 1024;
+constexpr qint64 kTamMaximoImagen = qint64{16} * 1024 * 1024;
 
 // "Cannot open file Graphics\07.bmp" when the file cannot be opened, "Bitmap image is not valid"
 // when it is not a Windows bitmap.
