@@ -173,4 +173,11 @@ QPixmap cargarDensa(const QString &ruta, QSize tamano, qreal densidad) {
 
 qreal densidadPantalla() { return qGuiApp ? qGuiApp->devicePixelRatio() : 1.0; }
 
+QPixmap conDensa(const QPixmap &plana, const QString &ruta) {
+    if (plana.isNull())
+        return plana;
+    QPixmap densa = cargarDensa(ruta, plana.size(), densidadPantalla());
+    return densa.isNull() ? plana : densa;
+}
+
 } // namespace brivanta

@@ -33,5 +33,7 @@ QPixmap cargarDensa(const QString &ruta, QSize tamano, qreal densidad);
 
 // The device pixel ratio the pictures are loaded for: the highest of the screens.
 qreal densidadPantalla();
+// The plain picture, or on a high-density screen the one drawn for it where there is one.
+QPixmap conDensa(const QPixmap &plana, const QString &ruta);
 
 } // namespace brivanta

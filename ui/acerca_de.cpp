@@ -18,15 +18,12 @@ TAboutBox *AboutBox = nullptr;
 
 namespace {
 
-// A picture whose bottom-left colour lets the panel show through, as picture areas do; an
-// empty picture when it was not built.
-// On a high-density screen, the picture drawn for it where there is one.
+// A picture whose bottom-left colour lets the panel show through, as picture areas do, drawn for
+// the screen's density; an empty picture when it was not built.
 QPixmap transparente(const QString &recurso) {
-    QPixmap p = QPixmap::fromImage(imagenPropia(recurso));
+    QPixmap p = conDensa(QPixmap::fromImage(imagenPropia(recurso)), recurso);
     if (p.isNull())
         return {};
-    if (const QPixmap densa = cargarDensa(recurso, p.size(), densidadPantalla()); !densa.isNull())
-        p = densa;
     const QImage imagen = p.toImage();
     p.setMask(p.createMaskFromColor(imagen.pixelColor(0, imagen.height() - 1), Qt::MaskInColor));
     return p;

@@ -22,12 +22,8 @@ namespace {
 // A level icon carried by the program; an icon that was not built leaves its place empty.
 QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x, int y) {
     QLabel *l = imagen(padre, QString::fromLatin1(nombre), {x, y, 32, 33});
-    const QPixmap p = QPixmap::fromImage(imagenPropia(recurso));
-    if (p.isNull())
-        return l;
-    // On a high-density screen, the icon drawn for it where there is one.
-    const QPixmap densa = cargarDensa(recurso, p.size(), densidadPantalla());
-    l->setPixmap(densa.isNull() ? p : densa);
+    if (const QPixmap p = conDensa(QPixmap::fromImage(imagenPropia(recurso)), recurso); !p.isNull())
+        l->setPixmap(p);
     return l;
 }
 

@@ -26,16 +26,6 @@ std::array<TFila, 11> filas;
 
 namespace {
 
-// On a high-density screen, the picture drawn for it where there is one.
-QPixmap conDensa(QPixmap plana, const QString &ruta) {
-    if (plana.isNull())
-        return plana;
-    QPixmap densa = cargarDensa(ruta, plana.size(), densidadPantalla());
-    if (densa.isNull())
-        return plana;
-    return densa;
-}
-
 // Pictures the window carries; a missing one leaves its control empty.
 QPixmap propia(const char *recurso) {
     const QString ruta = QString::fromLatin1(recurso);
