@@ -57,6 +57,10 @@ void Entorno::arrancar(int nivel) {
     Form1->activateWindow();
     // The activation step is queued behind the activation itself: wait for its dialog, not the flag.
     QTRY_VERIFY_WITH_TIMEOUT(OKBottomDlg->vecesMostrado() > 0 && !QApplication::activeModalWidget(), 5000);
+    // The closed dialog hands the activation back asynchronously, and keys and focus reach only the
+    // active window: wait for it, so a test starts from the game as the player sees it.
+    Form1->activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == Form1, 5000);
 }
 
 void alAparecerModal(std::function<void(QWidget *)> respuesta) {
