@@ -2,36 +2,23 @@
 #include "disco_memoria.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace brivanta::fuzz {
 
-DiscoEnMemoria::DiscoEnMemoria(std::string ruta) : ruta_(std::move(ruta)) {
-    memfd_ = ::memfd_create("datos.dat", MFD_CLOEXEC);
-    if (memfd_ == -1)
-        std::abort();
-    ficheros_[ruta_];
-}
+DiscoEnMemoria::DiscoEnMemoria(std::string ruta) : ruta_(std::move(ruta)) { poner(nullptr, 0); }
 
-DiscoEnMemoria::~DiscoEnMemoria() {
-    for (const auto &[fd, a] : abiertos_)
-        if (a.real)
-            ::close(fd);
-    ::close(memfd_);
-}
-
-void DiscoEnMemoria::poner(const std::uint8_t *datos, std::size_t n) {
-    for (const auto &[fd, a] : abiertos_)
-        if (a.real)
-            ::close(fd);
+void DiscoEnMemoria::poner(const std::uint8_t *datos, std::size_t n, bool ajena) {
+    ajena_ = ajena;
     abiertos_.clear();
     ficheros_.clear();
-    ficheros_[ruta_].assign(datos, datos + n);
+    auto f = std::make_shared<Fichero>();
+    f->inodo = primerInodo_ = siguienteInodo_++;
+    if (n > 0)
+        f->datos.assign(datos, datos + n);
+    ficheros_[ruta_] = std::move(f);
     indebidos_ = 0;
 }
 
@@ -39,39 +26,43 @@ SistemaFicheros DiscoEnMemoria::sistema() {
     SistemaFicheros sf;
     sf.open = [this](const char *p, int f, unsigned) { return abrir(p, f); };
     sf.read = [this](int fd, void *b, unsigned long n) { return leer(fd, b, n); };
-    sf.write = [this](int fd, const void *b, unsigned long n) { return escribir(fd, b, n); };
-    sf.fsync = [this](int fd) {
-        if (buscar(fd) != nullptr)
-            return 0;
-        errno = EBADF;
-        return -1;
-    };
+    sf.pwrite = [this](int fd, const void *b, unsigned long n, long pos) { return escribir(fd, b, n, pos); };
+    const auto soloDescriptor = [this](int fd) { return valido(fd) == nullptr ? -1 : 0; };
+    sf.fsync = soloDescriptor;
     sf.close = [this](int fd) { return cerrar(fd); };
     sf.rename = [this](const char *a, const char *b) { return renombrar(a, b); };
     sf.unlink = [this](const char *p) { return borrar(p); };
-    sf.lstat = [this](const char *p, struct stat *st) { return estado(p, st); };
+    sf.stat = [this](const char *p, struct stat *st) { return estado(p, st); };
+    sf.lstat = sf.stat; // no file here is a link
+    sf.fstat = [this](int fd, struct stat *st) { return estadoAbierto(fd, st); };
     sf.readlink = [](const char *, char *, unsigned long) -> long {
-        errno = EINVAL; // no file here is a link
+        errno = EINVAL;
         return -1;
     };
-    sf.fchmod = [this](int fd, unsigned) { return descriptor(fd); };
-    sf.fchown = [this](int fd, unsigned, unsigned) { return descriptor(fd); };
+    // Mode and owner are not kept; the call only has to name an open descriptor.
+    sf.fchmod = [soloDescriptor](int fd, unsigned) { return soloDescriptor(fd); };
+    sf.fchown = [soloDescriptor](int fd, unsigned, unsigned) { return soloDescriptor(fd); };
+    sf.ftruncate = [this](int fd, long n) { return recortar(fd, n); };
+    sf.flock = [soloDescriptor](int fd, int) { return soloDescriptor(fd); };
+    sf.flistxattr = [soloDescriptor](int fd, char *, unsigned long) -> long { return soloDescriptor(fd); };
     sf.listar = [this](const char *c, std::vector<std::string> &n) { return listar(c, n); };
-    sf.kill = [](int, int) {
-        errno = ESRCH;
-        return -1;
-    };
+    sf.geteuid = [] { return 1000u; };
+    sf.esperar = [](int) {};
     return sf;
 }
 
-DiscoEnMemoria::Abierto *DiscoEnMemoria::buscar(int fd) {
+// A call on a descriptor that is not open is the code under test's fault: counted, and EBADF.
+DiscoEnMemoria::Abierto *DiscoEnMemoria::valido(int fd) {
     const auto it = abiertos_.find(fd);
-    return it == abiertos_.end() ? nullptr : &it->second;
+    if (it != abiertos_.end())
+        return &it->second;
+    ++indebidos_;
+    errno = EBADF;
+    return nullptr;
 }
 
 int DiscoEnMemoria::abrir(const char *ruta, int flags) {
-    const std::string r = ruta;
-    auto it = ficheros_.find(r);
+    auto it = ficheros_.find(ruta);
     if (it != ficheros_.end() && (flags & O_CREAT) && (flags & O_EXCL)) {
         errno = EEXIST;
         return -1;
@@ -81,36 +72,27 @@ int DiscoEnMemoria::abrir(const char *ruta, int flags) {
             errno = ENOENT;
             return -1;
         }
-        it = ficheros_.emplace(r, std::vector<std::uint8_t>{}).first;
+        auto f = std::make_shared<Fichero>();
+        f->inodo = siguienteInodo_++;
+        it = ficheros_.emplace(ruta, std::move(f)).first;
     }
     if (flags & O_TRUNC)
-        it->second.clear();
-
-    Abierto a{r, 0, flags & O_ACCMODE, false};
-    int fd = -1;
-    if (r == ruta_) {
-        // A descriptor fstat can answer for, with the size the file has now.
-        if (::ftruncate(memfd_, static_cast<off_t>(it->second.size())) == -1)
-            std::abort();
-        fd = ::fcntl(memfd_, F_DUPFD_CLOEXEC, 0);
-        if (fd == -1)
-            std::abort();
-        a.real = true;
-    } else {
-        fd = siguienteFalso_++;
-    }
-    abiertos_[fd] = a;
+        it->second->datos.clear();
+    const int fd = siguiente_++;
+    abiertos_[fd] = Abierto{it->second, 0, flags & O_ACCMODE};
     return fd;
 }
 
 long DiscoEnMemoria::leer(int fd, void *buf, unsigned long n) {
-    Abierto *a = buscar(fd);
-    if (a == nullptr || a->acceso == O_WRONLY) {
+    Abierto *a = valido(fd);
+    if (a == nullptr)
+        return -1;
+    if (a->acceso == O_WRONLY) {
         ++indebidos_;
         errno = EBADF;
         return -1;
     }
-    const auto &datos = ficheros_.at(a->ruta);
+    const auto &datos = a->fichero->datos;
     const std::size_t quedan = a->pos < datos.size() ? datos.size() - a->pos : 0;
     const std::size_t m = n < quedan ? n : quedan;
     if (m > 0)
@@ -119,33 +101,39 @@ long DiscoEnMemoria::leer(int fd, void *buf, unsigned long n) {
     return static_cast<long>(m);
 }
 
-long DiscoEnMemoria::escribir(int fd, const void *buf, unsigned long n) {
-    Abierto *a = buscar(fd);
-    if (a == nullptr || a->acceso == O_RDONLY) {
+long DiscoEnMemoria::escribir(int fd, const void *buf, unsigned long n, long pos) {
+    Abierto *a = valido(fd);
+    if (a == nullptr)
+        return -1;
+    if (a->acceso == O_RDONLY || pos < 0) {
         ++indebidos_;
         errno = EBADF;
         return -1;
     }
-    auto &datos = ficheros_.at(a->ruta);
-    if (datos.size() < a->pos + n)
-        datos.resize(a->pos + n);
+    auto &datos = a->fichero->datos;
+    const auto desde = static_cast<std::size_t>(pos);
+    if (datos.size() < desde + n)
+        datos.resize(desde + n);
     if (n > 0)
-        std::memcpy(datos.data() + a->pos, buf, n);
-    a->pos += n;
+        std::memcpy(datos.data() + desde, buf, n);
     return static_cast<long>(n);
 }
 
 int DiscoEnMemoria::cerrar(int fd) {
-    const auto it = abiertos_.find(fd);
-    if (it == abiertos_.end()) {
-        ++indebidos_;
-        errno = EBADF;
+    if (valido(fd) == nullptr)
         return -1;
-    }
-    if (it->second.real)
-        ::close(fd);
-    abiertos_.erase(it);
+    abiertos_.erase(fd);
     return 0;
+}
+
+void DiscoEnMemoria::describir(const Fichero &f, struct stat *st) const {
+    *st = {};
+    st->st_mode = S_IFREG | 0644;
+    st->st_ino = f.inodo;
+    st->st_nlink = 1;
+    // The table as poner made it belongs to another user where asked; files made later are ours.
+    st->st_uid = ajena_ && f.inodo == primerInodo_ ? 0 : 1000;
+    st->st_size = static_cast<off_t>(f.datos.size());
 }
 
 int DiscoEnMemoria::estado(const char *ruta, struct stat *st) const {
@@ -154,9 +142,28 @@ int DiscoEnMemoria::estado(const char *ruta, struct stat *st) const {
         errno = ENOENT;
         return -1;
     }
-    *st = {};
-    st->st_mode = S_IFREG | 0644;
-    st->st_size = static_cast<off_t>(it->second.size());
+    describir(*it->second, st);
+    return 0;
+}
+
+int DiscoEnMemoria::estadoAbierto(int fd, struct stat *st) {
+    Abierto *a = valido(fd);
+    if (a == nullptr)
+        return -1;
+    describir(*a->fichero, st);
+    return 0;
+}
+
+int DiscoEnMemoria::recortar(int fd, long n) {
+    Abierto *a = valido(fd);
+    if (a == nullptr)
+        return -1;
+    if (a->acceso == O_RDONLY || n < 0) {
+        ++indebidos_;
+        errno = EINVAL;
+        return -1;
+    }
+    a->fichero->datos.resize(static_cast<std::size_t>(n));
     return 0;
 }
 
@@ -167,19 +174,10 @@ int DiscoEnMemoria::listar(const char *carpeta, std::vector<std::string> &nombre
         return -1;
     }
     nombres.clear();
-    for (const auto &[ruta, datos] : ficheros_)
+    for (const auto &[ruta, fichero] : ficheros_)
         if (ruta.find('/') == std::string::npos)
             nombres.push_back(ruta);
     return 0;
-}
-
-// Mode and owner are not kept; the call only has to name an open descriptor.
-int DiscoEnMemoria::descriptor(int fd) {
-    if (buscar(fd) != nullptr)
-        return 0;
-    ++indebidos_;
-    errno = EBADF;
-    return -1;
 }
 
 int DiscoEnMemoria::renombrar(const char *de, const char *a) {
@@ -188,9 +186,9 @@ int DiscoEnMemoria::renombrar(const char *de, const char *a) {
         errno = ENOENT;
         return -1;
     }
-    std::vector<std::uint8_t> datos = std::move(it->second);
+    auto fichero = it->second;
     ficheros_.erase(it);
-    ficheros_[a] = std::move(datos);
+    ficheros_[a] = std::move(fichero);
     return 0;
 }
 

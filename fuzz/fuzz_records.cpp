@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the records file as the game uses it: the records window's read and row texts, and the
-// end-of-game insertion and rewrite. Input: two bytes of total (little-endian), one byte choosing
-// the level tag and the player's name, then the bytes of "datos.dat".
+// end-of-game insertion and save. Input: two bytes of total (little-endian), one byte choosing
+// the level tag, the player's name and whose the table is, then the bytes of "datos.dat".
 #include "clasificacion.h"
 #include "cp1252.h"
 #include "disco_memoria.h"
+#include "entrada_a_mano.h"
 #include "fichero.h"
 #include "filas.h"
 #include "registro.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,20 +93,6 @@ void sinRestos(const brivanta::fuzz::DiscoEnMemoria &disco) {
     VERIFICAR(disco.usosIndebidos() == 0); // no double close, no read on a write-only descriptor
 }
 
-// The entry the insertion must compose, written out byte by byte.
-Bytes16 nuevaEsperada(const std::string &nombre, std::uint16_t total, char nivel) {
-    Bytes16 b{};
-    const std::size_t n = std::min<std::size_t>(nombre.size(), 10);
-    b[0] = static_cast<std::uint8_t>(n);
-    for (std::size_t k = 0; k < n; ++k)
-        b[1 + k] = static_cast<std::uint8_t>(nombre[k]);
-    b[12] = static_cast<std::uint8_t>(total & 0xFF);
-    b[13] = static_cast<std::uint8_t>(total >> 8);
-    b[14] = 1;
-    b[15] = static_cast<std::uint8_t>(nivel);
-    return b;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam) {
@@ -113,10 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     const auto total = static_cast<std::uint16_t>(datos[0] | (datos[1] << 8));
     const char nivel = kNiveles[datos[2] % kNiveles.size()];
     const std::string &jugador = kNombres[(datos[2] / kNiveles.size()) % kNombres.size()];
+    // Another user's table is written in place, the player's own replaced by a new file.
+    const bool ajena = (datos[2] / (kNiveles.size() * kNombres.size())) % 2 == 1;
     const std::vector<std::uint8_t> fichero(datos + kCabecera, datos + tam);
 
     static brivanta::fuzz::DiscoEnMemoria disco("datos.dat");
-    disco.poner(fichero.data(), fichero.size());
+    disco.poner(fichero.data(), fichero.size(), ajena);
     FicheroRecords records("datos.dat", disco.sistema());
 
     const std::size_t completas = fichero.size() / kTamRegistro;
@@ -188,7 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
     for (std::size_t fila = 1; fila <= static_cast<std::size_t>(kNumRegistros); ++fila) {
         const Bytes16 b = res.tabla[fila - 1].codificar();
         if (puesto != 0 && fila == puesto) {
-            VERIFICAR(b == nuevaEsperada(jugador, total, nivel));
+            VERIFICAR(b == prueba::entradaAMano(jugador, total, nivel));
             continue;
         }
         // Entries carried over keep every byte and move down one place below the new one.
@@ -204,13 +194,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *datos, std::size_t tam
             VERIFICAR(res.tabla[fila - 1].puntos < total);
     }
 
-    // The rewrite: exactly the ten entries, nothing else, and they read back as written.
-    records.reescribir(res.tabla);
+    // The save: into the table as it is (unchanged here), exactly the ten entries and nothing
+    // else, whether by a new file or in place over a longer one.
+    const std::optional<TablaRecords> guardada = guardar(records, res);
+    VERIFICAR(guardada.has_value() == res.insertado);
+    sinRestos(disco);
+    if (!res.insertado) {
+        VERIFICAR(disco.contenido() == fichero);
+        return 0;
+    }
+    VERIFICAR(*guardada == res.tabla);
     const std::vector<std::uint8_t> &escrito = disco.contenido();
     VERIFICAR(escrito.size() == static_cast<std::size_t>(kNumRegistros * kTamRegistro));
     for (std::size_t k = 0; k < static_cast<std::size_t>(kNumRegistros); ++k)
         VERIFICAR(trozo(escrito, k) == res.tabla[k].codificar());
-    sinRestos(disco);
     int releidas = 0;
     records.leer([&](int i, const TRegistro &e) {
         VERIFICAR(e == res.tabla[static_cast<std::size_t>(i - 1)]);

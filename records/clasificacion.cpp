@@ -1,33 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "clasificacion.h"
 
+#include <algorithm>
+
 namespace brivanta {
+
+Colocacion::Colocacion(std::uint16_t total) : total_(total) { pos_.fill(TRegistro::marcador()); }
+
+int Colocacion::tomar(int i, const TRegistro &e, const std::function<TRegistro(int)> &nuevo) {
+    const auto k = static_cast<std::size_t>(i);
+    pos_[k] = e;
+    if (puesto_ != 0 || !(e.puntos < total_))
+        return i + 1;
+    puesto_ = i;
+    const TRegistro n = nuevo(i);
+    pos_[k + 1] = pos_[k];
+    pos_[k] = n;
+    return i + 2;
+}
+
+TablaRecords Colocacion::tabla() const {
+    TablaRecords t;
+    std::copy(pos_.begin() + 1, pos_.begin() + 1 + kNumRegistros, t.begin());
+    return t;
+}
 
 ResultadoInsercion insertar(FicheroRecords &fichero, std::uint16_t total, char nivel,
                             const std::function<std::string(int puesto)> &pedirNombre) {
-    // Positions 1..11; the eleventh catches the displaced tenth. Placeholders fill what a short
-    // file leaves, so every byte later written is defined.
-    std::array<TRegistro, kNumRegistros + 2> pos;
-    pos.fill(TRegistro::marcador());
-
     ResultadoInsercion res;
+    Colocacion c(total);
     fichero.leer([&](int i, const TRegistro &e) {
-        const auto k = static_cast<std::size_t>(i);
-        pos[k] = e;
-        // Strictly lower: an equal score keeps its place and the new one goes below it.
-        if (res.insertado || !(e.puntos < total))
-            return i + 1;
-        res.insertado = true;
-        res.puesto = i;
-        const std::string nombre = pedirNombre(i);
-        pos[k + 1] = pos[k];
-        pos[k] = TRegistro::nuevo(nombre, total, nivel);
-        return i + 2;
+        return c.tomar(i, e, [&](int puesto) {
+            res.nuevo = TRegistro::nuevo(pedirNombre(puesto), total, nivel);
+            return res.nuevo;
+        });
     });
-
-    for (std::size_t k = 0; k < res.tabla.size(); ++k)
-        res.tabla[k] = pos[k + 1];
+    res.insertado = c.puesto() != 0;
+    res.puesto = c.puesto();
+    res.tabla = c.tabla();
     return res;
+}
+
+std::optional<TablaRecords> guardar(FicheroRecords &fichero, const ResultadoInsercion &r) {
+    if (!r.insertado)
+        return std::nullopt;
+    Colocacion c(r.nuevo.puntos);
+    return fichero.actualizar(
+        [&](int i, const TRegistro &e) { return c.tomar(i, e, [&](int) { return r.nuevo; }); },
+        [&]() -> std::optional<TablaRecords> {
+            if (c.puesto() == 0)
+                return std::nullopt;
+            return c.tabla();
+        });
 }
 
 } // namespace brivanta

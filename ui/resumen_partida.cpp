@@ -69,7 +69,8 @@ void Tfingame::OKBtnClick() {
     });
     hide();
     if (insertado) {
-        fichero.reescribir(r.tabla);
+        // Into the table as it is now: another game in this folder may have saved since the read.
+        guardar(fichero, r);
         Ganadores->mostrarModal();
     }
     nueva_partida->mostrarModal();

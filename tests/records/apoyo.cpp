@@ -88,4 +88,29 @@ brivanta::Bytes16 aBytes16(const Bytes &b) {
     return r;
 }
 
+Bytes diezMarcadores() { return unir(std::vector<Bytes>(10, marcadorBytes())); }
+
+std::vector<Bytes> entradasRaras(int n) {
+    std::vector<Bytes> v;
+    for (int k = 1; k <= n; ++k)
+        v.push_back(entradaRara(k, static_cast<std::uint16_t>(1000 - 37 * k)));
+    return v;
+}
+
+brivanta::TablaRecords tablaDe(const std::vector<Bytes> &entradas) {
+    brivanta::TablaRecords t{};
+    for (std::size_t k = 0; k < t.size(); ++k)
+        t[k] = brivanta::TRegistro::decodificar(aBytes16(entradas.at(k)));
+    return t;
+}
+
+Bytes bytesDe(const brivanta::TablaRecords &tabla) {
+    Bytes b;
+    for (const auto &e : tabla) {
+        const auto e16 = e.codificar();
+        b.insert(b.end(), e16.begin(), e16.end());
+    }
+    return b;
+}
+
 } // namespace prueba

@@ -37,6 +37,12 @@ Bytes marcadorBytes();
 Bytes entradaRara(int semilla, std::uint16_t puntos);
 Bytes unir(const std::vector<Bytes> &partes);
 brivanta::Bytes16 aBytes16(const Bytes &b);
+Bytes diezMarcadores();
+// n entries with odd unused bytes, scores falling from 963 by 37.
+std::vector<Bytes> entradasRaras(int n);
+// The first ten entries as a table.
+brivanta::TablaRecords tablaDe(const std::vector<Bytes> &entradas);
+Bytes bytesDe(const brivanta::TablaRecords &tabla);
 
 template <class F> void esperarErrorES(F &&f, int codigo, const std::string &texto) {
     try {

@@ -1,48 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The records file on disk: initialise, read, rewrite, error codes, and failures at every step.
+// The records file on disk: error codes, reads, writes, and failures at every step.
 #include "apoyo.h"
+#include "falsa.h"
 
 #include "fichero.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <functional>
-#include <iostream>
-#include <linux/fs.h>
-#include <map>
 #include <memory>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using brivanta::ErrorES;
 using brivanta::FicheroRecords;
-using brivanta::SistemaFicheros;
 using brivanta::TRegistro;
 using namespace prueba;
 
 namespace {
-
-Bytes diezMarcadores() { return unir(std::vector<Bytes>(10, marcadorBytes())); }
-
-std::vector<Bytes> entradasRaras(int n) {
-    std::vector<Bytes> v;
-    for (int k = 1; k <= n; ++k)
-        v.push_back(entradaRara(k, static_cast<std::uint16_t>(1000 - 37 * k)));
-    return v;
-}
-
-std::array<TRegistro, brivanta::kNumRegistros> tablaDe(const std::vector<Bytes> &entradas) {
-    std::array<TRegistro, brivanta::kNumRegistros> t{};
-    for (std::size_t k = 0; k < t.size(); ++k)
-        t[k] = TRegistro::decodificar(aBytes16(entradas[k]));
-    return t;
-}
 
 struct Leido {
     int i;
@@ -58,140 +35,6 @@ std::vector<Leido> leerTodo(FicheroRecords &f, int salto = 1) {
         return i + salto;
     });
     return v;
-}
-
-// ---- Failures on demand -------------------------------------------------------------------
-
-enum class Paso {
-    AbrirLectura,
-    Leer,
-    CerrarLectura,
-    AbrirDestino,
-    CerrarDestino,
-    AbrirTemporal,
-    CambiarDueno,
-    CambiarModo,
-    Escribir,
-    Fsync,
-    CerrarTemporal,
-    Renombrar,
-    AbrirEnSitio,
-    CerrarEnSitio
-};
-
-struct Fallo {
-    Paso paso;
-    int vez = 1;     // which call of that step fails (1 = the first)
-    int err = 0;     // errno it fails with
-    long corto = -1; // >= 0: the call moves only this many bytes instead of failing
-};
-
-// The real calls, except the chosen one, which fails; counts calls per step and bytes written.
-// It can also play a write-protected file or a folder that takes no new files, which root
-// could not be shown with permission bits.
-struct Falsa {
-    Fallo fallo;
-    int protegido = 0; // errno for any open of an existing file that asks for write access
-    int sinCrear = 0;  // errno for any open that would make a new file
-    std::map<Paso, int> llamadas;
-    std::map<int, Paso> cierreDe; // descriptor -> the close step that belongs to it
-    long bytesEscritos = 0;
-
-    bool toca(Paso p) { return ++llamadas[p] == fallo.vez && fallo.paso == p; }
-};
-
-SistemaFicheros conFallo(const std::shared_ptr<Falsa> &f) {
-    const SistemaFicheros real = SistemaFicheros::posix();
-    SistemaFicheros sf = real;
-    sf.open = [f, real](const char *p, int flags, unsigned modo) {
-        Paso paso = Paso::AbrirLectura, cierre = Paso::CerrarLectura;
-        if (flags & O_TRUNC)
-            paso = Paso::AbrirEnSitio, cierre = Paso::CerrarEnSitio;
-        else if (flags & O_CREAT)
-            paso = Paso::AbrirTemporal, cierre = Paso::CerrarTemporal;
-        else if ((flags & O_ACCMODE) == O_WRONLY)
-            paso = Paso::AbrirDestino, cierre = Paso::CerrarDestino;
-        const bool existe = ::access(p, F_OK) == 0;
-        int err = 0;
-        if (f->toca(paso))
-            err = f->fallo.err;
-        if (err == 0 && f->protegido != 0 && existe && (flags & O_ACCMODE) != O_RDONLY)
-            err = f->protegido;
-        if (err == 0 && f->sinCrear != 0 && (flags & O_CREAT) && (!existe || (flags & O_EXCL)))
-            err = f->sinCrear;
-        if (err != 0) {
-            errno = err;
-            return -1;
-        }
-        const int fd = real.open(p, flags, modo);
-        if (fd != -1)
-            f->cierreDe[fd] = cierre;
-        return fd;
-    };
-    sf.read = [f, real](int fd, void *b, unsigned long n) -> long {
-        if (f->toca(Paso::Leer)) {
-            if (f->fallo.corto >= 0)
-                return real.read(fd, b, static_cast<unsigned long>(f->fallo.corto));
-            errno = f->fallo.err;
-            return -1;
-        }
-        return real.read(fd, b, n);
-    };
-    sf.write = [f, real](int fd, const void *b, unsigned long n) -> long {
-        long r;
-        if (f->toca(Paso::Escribir)) {
-            if (f->fallo.corto < 0) {
-                errno = f->fallo.err;
-                return -1;
-            }
-            r = real.write(fd, b, static_cast<unsigned long>(f->fallo.corto));
-        } else {
-            r = real.write(fd, b, n);
-        }
-        if (r > 0)
-            f->bytesEscritos += r;
-        return r;
-    };
-    sf.fchown = [f, real](int fd, unsigned u, unsigned g) {
-        if (f->toca(Paso::CambiarDueno)) {
-            errno = f->fallo.err;
-            return -1;
-        }
-        return real.fchown(fd, u, g);
-    };
-    sf.fchmod = [f, real](int fd, unsigned m) {
-        if (f->toca(Paso::CambiarModo)) {
-            errno = f->fallo.err;
-            return -1;
-        }
-        return real.fchmod(fd, m);
-    };
-    sf.fsync = [f, real](int fd) {
-        if (f->toca(Paso::Fsync)) {
-            errno = f->fallo.err;
-            return -1;
-        }
-        return real.fsync(fd);
-    };
-    sf.close = [f, real](int fd) {
-        const auto it = f->cierreDe.find(fd);
-        const Paso paso = it == f->cierreDe.end() ? Paso::CerrarLectura : it->second;
-        f->cierreDe.erase(fd);
-        const int r = real.close(fd); // the descriptor goes away even when close reports failure
-        if (f->toca(paso)) {
-            errno = f->fallo.err;
-            return -1;
-        }
-        return r;
-    };
-    sf.rename = [f, real](const char *a, const char *b) {
-        if (f->toca(Paso::Renombrar)) {
-            errno = f->fallo.err;
-            return -1;
-        }
-        return real.rename(a, b);
-    };
-    return sf;
 }
 
 // ---- Error codes ---------------------------------------------------------------------------
@@ -221,20 +64,15 @@ TEST(CodigosError, CadaErrnoSuCodigoYTexto) {
 // ---- Initialise, rewrite, read on a real folder --------------------------------------------
 
 class Fichero : public ConCarpeta {};
-
-TEST_F(Fichero, InicializarCreaDiezMarcadoresYRefrescaCadaFilaTrasEscribirla) {
-    auto falsa = std::make_shared<Falsa>();
-    falsa->fallo = {Paso::Escribir, 0}; // call 0 never comes: nothing fails
-    FicheroRecords f(ruta(), conFallo(falsa));
+TEST_F(Fichero, InicializarEscribeDiezMarcadoresYLuegoRefrescaCadaFila) {
+    FicheroRecords f(ruta());
     std::vector<int> filas;
-    std::vector<long> escritosAlAvisar;
     f.inicializar([&](int i) {
         filas.push_back(i);
-        escritosAlAvisar.push_back(falsa->bytesEscritos);
+        // A row shows what the file already holds.
+        EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
     });
     EXPECT_EQ(filas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-    EXPECT_EQ(escritosAlAvisar, (std::vector<long>{16, 32, 48, 64, 80, 96, 112, 128, 144, 160}));
-    EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
     EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
     EXPECT_TRUE(f.existe());
 }
@@ -361,30 +199,35 @@ TEST_F(Fichero, FicheroQueNoExisteNoSeEncuentraYNoSeCrea) {
 }
 
 // Root ignores permission bits, so "cannot be written" is shown with things that are no file.
-TEST_F(Fichero, CarpetaOFifoConElNombreSeRechazanYQuedanIntactos) {
+TEST_F(Fichero, CarpetaFifoODispositivoConElNombreSeRechazanYQuedanIntactos) {
+    enum Clase { Carpeta, Fifo, Dispositivo };
     const struct {
         const char *nombre;
-        bool carpeta;
-    } casos[] = {{"Carpeta", true}, {"Fifo", false}};
+        Clase clase;
+    } casos[] = {{"Carpeta", Carpeta}, {"Fifo", Fifo}, {"EnlaceADispositivo", Dispositivo}};
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
-        if (c.carpeta) {
+        if (c.clase == Carpeta) {
             ASSERT_EQ(::mkdir(ruta().c_str(), 0755), 0);
             escribirBytes(ruta() + "/dentro", {7, 7});
-        } else {
+        } else if (c.clase == Fifo) {
             ASSERT_EQ(::mkfifo(ruta().c_str(), 0644), 0);
+        } else {
+            ASSERT_EQ(::symlink("/dev/null", ruta().c_str()), 0);
         }
+        struct stat antes {};
+        ASSERT_EQ(::lstat(ruta().c_str(), &antes), 0);
         FicheroRecords f(ruta());
         EXPECT_FALSE(f.existe());
         esperarErrorES([&] { leerTodo(f); }, 5, "File access denied");
         esperarErrorES([&] { f.inicializar(); }, 5, "File access denied");
         esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, 5, "File access denied");
 
-        struct stat st {};
-        ASSERT_EQ(::lstat(ruta().c_str(), &st), 0);
-        EXPECT_EQ(c.carpeta, S_ISDIR(st.st_mode));
-        EXPECT_EQ(!c.carpeta, S_ISFIFO(st.st_mode));
-        if (c.carpeta) {
+        struct stat despues {};
+        ASSERT_EQ(::lstat(ruta().c_str(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino);
+        EXPECT_EQ(despues.st_mode, antes.st_mode);
+        if (c.clase == Carpeta) {
             EXPECT_EQ(listar(ruta()), std::vector<std::string>{"dentro"});
             EXPECT_EQ(leerBytes(ruta() + "/dentro"), (Bytes{7, 7}));
         }
@@ -406,322 +249,52 @@ TEST_F(Fichero, NombresImposiblesSonNombreNoValido) {
     EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"fichero"});
 }
 
-// ---- Failures while writing: the old table survives, nothing is left behind ----------------
+// ---- Failures while writing ----------------------------------------------------------------
 
-struct CasoEscritura {
-    std::string nombre;
+std::vector<int> filasTodas() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
+
+struct Paso1 {
+    const char *nombre;
     Fallo fallo;
-    int codigo;
-    std::string texto;
 };
-// Test names show the case name, not a dump of its bytes.
-void PrintTo(const CasoEscritura &c, std::ostream *os) { *os << c.nombre; }
 
-class FalloAlEscribir : public ConCarpeta, public ::testing::WithParamInterface<CasoEscritura> {};
-
-// Rows refreshed before the failure: none before the first write, all once the ten are written.
-std::vector<int> filasHasta(const Fallo &fallo) {
-    int n = 10;
-    if (fallo.paso == Paso::AbrirDestino || fallo.paso == Paso::CerrarDestino ||
-        fallo.paso == Paso::AbrirTemporal)
-        n = 0;
-    else if (fallo.paso == Paso::Escribir)
-        n = fallo.vez - 1;
-    std::vector<int> v;
-    for (int i = 1; i <= n; ++i)
-        v.push_back(i);
-    return v;
-}
-
-TEST_P(FalloAlEscribir, DejaElFicheroAnteriorByteAByte) {
-    const auto &c = GetParam();
-    const Bytes anterior = unir(entradasRaras(10));
+// Whatever goes wrong with the new file, the table is written in place instead: the same file,
+// the new entries, nothing left beside it, nothing reported.
+TEST_F(Fichero, FalloDelFicheroNuevoSeEscribeEnSitio) {
+    const Paso1 casos[] = {
+        {"CrearDiscoLleno", {Paso::AbrirTemporal, 1, ENOSPC}},
+        {"CrearCuota", {Paso::AbrirTemporal, 1, EDQUOT}},
+        {"CrearDemasiadosEnlaces", {Paso::AbrirTemporal, 1, EMLINK}},
+        {"CrearSinPermiso", {Paso::AbrirTemporal, 1, EPERM}},
+        {"CrearSinAcceso", {Paso::AbrirTemporal, 1, EACCES}},
+        {"CrearSoloLectura", {Paso::AbrirTemporal, 1, EROFS}},
+        {"CrearEIO", {Paso::AbrirTemporal, 1, EIO}},
+        {"CrearSinDescriptores", {Paso::AbrirTemporal, 1, EMFILE}},
+        {"DuenoNoSeCopia", {Paso::CambiarDueno, 1, EPERM}},
+        {"ModoNoSeCopia", {Paso::CambiarModo, 1, EPERM}},
+        {"EscribirDiscoLleno", {Paso::EscribirTemporal, 1, ENOSPC}},
+        {"EscribirCuota", {Paso::EscribirTemporal, 1, EDQUOT}},
+        {"EscribirEIO", {Paso::EscribirTemporal, 1, EIO}},
+        {"EscribirNada", {Paso::EscribirTemporal, 1, 0, 0}},
+        {"FsyncEIO", {Paso::FsyncTemporal, 1, EIO}},
+        {"FsyncDiscoLleno", {Paso::FsyncTemporal, 1, ENOSPC}},
+        {"CerrarEIO", {Paso::CerrarTemporal, 1, EIO}},
+        {"CerrarCuota", {Paso::CerrarTemporal, 1, EDQUOT}},
+        {"RenombrarSinPermiso", {Paso::Renombrar, 1, EPERM}},
+        {"RenombrarEntreSistemas", {Paso::Renombrar, 1, EXDEV}},
+        {"RenombrarOcupado", {Paso::Renombrar, 1, EBUSY}},
+        {"RenombrarDiscoLleno", {Paso::Renombrar, 1, ENOSPC}},
+    };
+    const Bytes anterior = unir(entradasRaras(12));
     const auto nueva = tablaDe(entradasRaras(10));
-    for (const bool inicializando : {true, false}) {
-        SCOPED_TRACE(inicializando ? "inicializar" : "reescribir");
-        escribirBytes(ruta(), anterior);
-        auto falsa = std::make_shared<Falsa>();
-        falsa->fallo = c.fallo;
-        FicheroRecords f(ruta(), conFallo(falsa));
-        std::vector<int> filas;
-        const int antes = descriptoresAbiertos();
-        if (inicializando)
-            esperarErrorES([&] { f.inicializar([&](int i) { filas.push_back(i); }); }, c.codigo, c.texto);
-        else
-            esperarErrorES([&] { f.reescribir(nueva); }, c.codigo, c.texto);
-        EXPECT_EQ(falsa->llamadas[c.fallo.paso], c.fallo.vez) << "the chosen step was not reached";
-        EXPECT_EQ(leerBytes(ruta()), anterior);
-        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
-        EXPECT_EQ(descriptoresAbiertos(), antes);
-        if (inicializando) {
-            EXPECT_EQ(filas, filasHasta(c.fallo));
-        }
-    }
-}
-
-std::vector<CasoEscritura> casosEscritura() {
-    std::vector<CasoEscritura> v = {
-        {"DestinoProtegido", {Paso::AbrirDestino, 1, EACCES}, 5, "File access denied"},
-        {"DestinoSinDescriptores", {Paso::AbrirDestino, 1, EMFILE}, 4, "Too many open files"},
-        {"CerrarDestinoEIO", {Paso::CerrarDestino, 1, EIO}, 5, "I/O error 5"},
-        {"TemporalSinInodos", {Paso::AbrirTemporal, 1, ENOSPC}, 101, "Disk full"},
-        {"TemporalSinDescriptores", {Paso::AbrirTemporal, 1, ENFILE}, 4, "Too many open files"},
-        {"Escribir4Cuota", {Paso::Escribir, 4, EDQUOT}, 101, "Disk full"},
-        {"Escribir6EIO", {Paso::Escribir, 6, EIO}, 5, "I/O error 5"},
-        {"Escribir2Corto", {Paso::Escribir, 2, 0, 0}, 101, "Disk full"},
-        {"Escribir10Corto", {Paso::Escribir, 10, 0, 7}, 101, "Disk full"},
-        {"FsyncEIO", {Paso::Fsync, 1, EIO}, 5, "I/O error 5"},
-        {"FsyncDiscoLleno", {Paso::Fsync, 1, ENOSPC}, 101, "Disk full"},
-        {"CerrarTemporalEIO", {Paso::CerrarTemporal, 1, EIO}, 5, "I/O error 5"},
-        {"CerrarTemporalCuota", {Paso::CerrarTemporal, 1, EDQUOT}, 101, "Disk full"},
-        {"RenombrarProtegido", {Paso::Renombrar, 1, EACCES}, 5, "File access denied"},
-        {"RenombrarEntreSistemas", {Paso::Renombrar, 1, EXDEV}, EXDEV, "I/O error 18"},
-        {"RenombrarOcupado", {Paso::Renombrar, 1, EBUSY}, EBUSY, "I/O error 16"},
-    };
-    for (int k = 1; k <= 10; ++k)
-        v.push_back(
-            {"Escribir" + std::to_string(k) + "DiscoLleno", {Paso::Escribir, k, ENOSPC}, 101, "Disk full"});
-    return v;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pasos, FalloAlEscribir, ::testing::ValuesIn(casosEscritura()),
-                         [](const auto &info) { return info.param.nombre; });
-
-TEST_F(Fichero, FalloSinFicheroPrevioNoDejaNada) {
-    const Fallo fallos[] = {{Paso::AbrirTemporal, 1, ENOSPC},
-                            {Paso::Escribir, 3, ENOSPC},
-                            {Paso::Fsync, 1, EIO},
-                            {Paso::CerrarTemporal, 1, EIO},
-                            {Paso::Renombrar, 1, EACCES}};
-    for (const auto &fallo : fallos) {
-        SCOPED_TRACE(static_cast<int>(fallo.paso));
-        auto falsa = std::make_shared<Falsa>();
-        falsa->fallo = fallo;
-        FicheroRecords f(ruta(), conFallo(falsa));
-        EXPECT_THROW(f.inicializar(), ErrorES);
-        EXPECT_TRUE(listar(carpeta_).empty());
-    }
-}
-
-TEST_F(Fichero, FalloDeLaLlamadaDeFilaBorraElTemporal) {
-    escribirBytes(ruta(), unir(entradasRaras(10)));
-    FicheroRecords f(ruta());
-    EXPECT_THROW(f.inicializar([](int i) {
-        if (i == 4)
-            throw std::runtime_error("window gone");
-    }),
-                 std::runtime_error);
-    EXPECT_EQ(leerBytes(ruta()), unir(entradasRaras(10)));
-    EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
-}
-
-// ---- Replacing the file keeps what it is -----------------------------------------------------
-
-// A process number that no process has: a child that has come and gone.
-int pidMuerto() {
-    static const int pid = [] {
-        const pid_t hijo = ::fork();
-        if (hijo == 0)
-            ::_exit(0);
-        ::waitpid(hijo, nullptr, 0);
-        return static_cast<int>(hijo);
-    }();
-    return pid;
-}
-
-unsigned mascaraActual() {
-    const mode_t m = ::umask(0);
-    ::umask(m);
-    return m;
-}
-
-// Every path below the folder, links not followed, sorted.
-std::vector<std::string> listarTodo(const std::string &carpeta) {
-    std::vector<std::string> v;
-    for (const auto &e : std::filesystem::recursive_directory_iterator(carpeta))
-        v.push_back(e.path().lexically_relative(carpeta).string());
-    std::sort(v.begin(), v.end());
-    return v;
-}
-
-void vaciar(const std::string &carpeta) {
-    for (const auto &e : std::filesystem::directory_iterator(carpeta))
-        std::filesystem::remove_all(e.path());
-}
-
-void enlazar(const std::string &destino, const std::string &enlace) {
-    ASSERT_EQ(::symlink(destino.c_str(), enlace.c_str()), 0) << enlace;
-}
-
-void conModo(const std::string &r, mode_t modo) { ASSERT_EQ(::chmod(r.c_str(), modo), 0) << r; }
-
-struct CasoConservar {
-    std::string nombre;
-    std::function<void(const std::string &)> preparar; // lays out the folder, old table included
-    std::string real;                                  // the file that ends up holding the table
-    unsigned modo;                                     // its mode afterwards
-    std::vector<std::string> quedan;                   // everything in the folder afterwards
-    int sinCrear = 0;                                  // the folder refuses new files with this
-    Fallo fallo = {Paso::Escribir, 0};                 // call 0 never comes: nothing fails
-    bool enSitio = false;                              // the same file, written again
-    bool soloRoot = false;
-};
-
-std::vector<CasoConservar> casosConservar() {
-    const Bytes anterior = unir(entradasRaras(10));
-    const std::string muerto = std::to_string(pidMuerto());
-    const std::string propio = std::to_string(::getpid());
-    const auto fichero = [anterior](mode_t modo) {
-        return [anterior, modo](const std::string &c) {
-            escribirBytes(c + "/datos.dat", anterior);
-            conModo(c + "/datos.dat", modo);
-        };
-    };
-    std::vector<CasoConservar> v = {
-        {"CadenaDeEnlaces",
-         [anterior, muerto](const std::string &c) {
-             ASSERT_EQ(::mkdir((c + "/sub").c_str(), 0755), 0);
-             ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
-             escribirBytes(c + "/otra/real.dat", anterior);
-             conModo(c + "/otra/real.dat", 0640);
-             escribirBytes(c + "/otra/real.dat." + muerto + "-1", {1}); // left beside the real file
-             enlazar(c + "/otra/real.dat", c + "/otra/absoluto");
-             enlazar("../otra/absoluto", c + "/sub/enlace"); // relative to its own folder
-             enlazar("sub/enlace", c + "/datos.dat");
-         },
-         "otra/real.dat",
-         0640,
-         {"datos.dat", "otra", "otra/absoluto", "otra/real.dat", "sub", "sub/enlace"}},
-        // A plain write through a dangling link makes the file it names.
-        {"EnlaceRoto",
-         [](const std::string &c) {
-             ASSERT_EQ(::mkdir((c + "/nuevo").c_str(), 0755), 0);
-             enlazar("nuevo/real.dat", c + "/datos.dat");
-         },
-         "nuevo/real.dat",
-         0644 & ~mascaraActual(),
-         {"datos.dat", "nuevo", "nuevo/real.dat"}},
-        {"Modo0600", fichero(0600), "datos.dat", 0600, {"datos.dat"}},
-        {"Modo0664", fichero(0664), "datos.dat", 0664, {"datos.dat"}},
-        {"DeOtroUsuario",
-         [anterior](const std::string &c) {
-             escribirBytes(c + "/datos.dat", anterior);
-             conModo(c + "/datos.dat", 0640);
-             ASSERT_EQ(::chown((c + "/datos.dat").c_str(), 65534, 65534), 0);
-         },
-         "datos.dat",
-         0640,
-         {"datos.dat"},
-         0,
-         {Paso::Escribir, 0},
-         false,
-         true},
-        {"CarpetaSinCrearEACCES",
-         fichero(0640),
-         "datos.dat",
-         0640,
-         {"datos.dat"},
-         EACCES,
-         {Paso::Escribir, 0},
-         true},
-        {"CarpetaSinCrearEPERM",
-         fichero(0640),
-         "datos.dat",
-         0640,
-         {"datos.dat"},
-         EPERM,
-         {Paso::Escribir, 0},
-         true},
-        {"CarpetaSinCrearEROFS",
-         fichero(0640),
-         "datos.dat",
-         0640,
-         {"datos.dat"},
-         EROFS,
-         {Paso::Escribir, 0},
-         true},
-        {"EnlaceACarpetaSinCrear",
-         [anterior](const std::string &c) {
-             ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
-             escribirBytes(c + "/otra/real.dat", anterior);
-             conModo(c + "/otra/real.dat", 0604);
-             enlazar("otra/real.dat", c + "/datos.dat");
-         },
-         "otra/real.dat",
-         0604,
-         {"datos.dat", "otra", "otra/real.dat"},
-         EACCES,
-         {Paso::Escribir, 0},
-         true},
-        // A new file that cannot be given the old one's mode or owner is no copy of it.
-        {"ModoNoSeCopia",
-         fichero(0664),
-         "datos.dat",
-         0664,
-         {"datos.dat"},
-         0,
-         {Paso::CambiarModo, 1, EPERM},
-         true},
-        {"DuenoNoSeCopia",
-         fichero(0640),
-         "datos.dat",
-         0640,
-         {"datos.dat"},
-         0,
-         {Paso::CambiarDueno, 1, EPERM},
-         true,
-         true},
-        {"TemporalesAbandonados",
-         [anterior, muerto, propio](const std::string &c) {
-             escribirBytes(c + "/datos.dat", anterior);
-             conModo(c + "/datos.dat", 0644);
-             const std::string base = c + "/datos.dat.";
-             for (const std::string &n :
-                  std::vector<std::string>{muerto + "-3", propio + "-7", "1-1", muerto + "-2x",
-                                           "0" + muerto + "-2", muerto + "-", muerto + "-0"})
-                 escribirBytes(base + n, {1});
-             ASSERT_EQ(::mkdir((c + "/datos.dat." + muerto + "-4").c_str(), 0755), 0);
-             enlazar("datos.dat", c + "/datos.dat." + muerto + "-5");
-             escribirBytes(c + "/otro.dat." + muerto + "-1", {1});
-             escribirBytes(c + "/datos.dat.bak", {1});
-         },
-         "datos.dat",
-         0644,
-         // Gone: a dead process's and our own number's. Kept: pid 1's (alive), a folder, a link,
-         // and names we never write.
-         {"datos.dat", "datos.dat.0" + muerto + "-2", "datos.dat.1-1", "datos.dat." + muerto + "-",
-          "datos.dat." + muerto + "-0", "datos.dat." + muerto + "-2x", "datos.dat." + muerto + "-4",
-          "datos.dat." + muerto + "-5", "datos.dat.bak", "otro.dat." + muerto + "-1"}},
-    };
-    std::sort(v.back().quedan.begin(), v.back().quedan.end());
-    return v;
-}
-
-TEST_F(Fichero, ReemplazarConservaLoQueEsElFichero) {
-    const auto nuevas = entradasRaras(10);
-    const auto tabla = tablaDe(nuevas);
-    const bool root = ::geteuid() == 0;
-    for (const auto &c : casosConservar()) {
-        SCOPED_TRACE(c.nombre);
-        if (c.soloRoot && !root) {
-            std::cout << "[ SKIPPED  ] " << c.nombre << ": needs root\n";
-            continue;
-        }
+    for (const auto &c : casos) {
         for (const bool inicializando : {true, false}) {
-            SCOPED_TRACE(inicializando ? "inicializar" : "reescribir");
-            vaciar(carpeta_);
-            c.preparar(carpeta_);
-            if (HasFatalFailure())
-                return;
-            const std::string real = ruta(c.real);
+            SCOPED_TRACE(std::string(c.nombre) + (inicializando ? " inicializar" : " reescribir"));
+            escribirBytes(ruta(), anterior);
             struct stat antes {};
-            const bool habia = ::stat(real.c_str(), &antes) == 0;
-            struct stat enlace {};
-            ASSERT_EQ(::lstat(ruta().c_str(), &enlace), 0);
-
+            ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
             auto falsa = std::make_shared<Falsa>();
-            falsa->fallo = c.fallo;
-            falsa->sinCrear = c.sinCrear;
+            falsa->fallos = {c.fallo};
             FicheroRecords f(ruta(), conFallo(falsa));
             const int descriptores = descriptoresAbiertos();
             std::vector<int> filas;
@@ -729,107 +302,76 @@ TEST_F(Fichero, ReemplazarConservaLoQueEsElFichero) {
                 if (inicializando)
                     f.inicializar([&](int i) { filas.push_back(i); });
                 else
-                    f.reescribir(tabla);
+                    f.reescribir(nueva);
             } catch (const ErrorES &e) {
                 ADD_FAILURE() << e.what();
             }
-
+            EXPECT_EQ(falsa->llamadas[c.fallo.paso], 1) << "the chosen step was not reached";
+            EXPECT_EQ(leerBytes(ruta()), inicializando ? diezMarcadores() : bytesDe(nueva));
             struct stat despues {};
-            if (::stat(real.c_str(), &despues) != 0) {
-                ADD_FAILURE() << c.real << " is missing";
-                continue;
-            }
-            EXPECT_EQ(leerBytes(real), inicializando ? diezMarcadores() : unir(nuevas));
-            if (inicializando) {
-                EXPECT_EQ(filas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-            }
-            EXPECT_EQ(despues.st_mode & 07777, c.modo);
-            if (habia) {
-                EXPECT_EQ(despues.st_uid, antes.st_uid);
-                EXPECT_EQ(despues.st_gid, antes.st_gid);
-                EXPECT_EQ(despues.st_ino == antes.st_ino, c.enSitio);
-            }
-            // "datos.dat" itself is what it was: a link stays the same link.
-            struct stat nombre {};
-            ASSERT_EQ(::lstat(ruta().c_str(), &nombre), 0);
-            EXPECT_EQ(S_ISLNK(nombre.st_mode), S_ISLNK(enlace.st_mode));
-            if (S_ISLNK(enlace.st_mode)) {
-                EXPECT_EQ(nombre.st_ino, enlace.st_ino);
-            }
-            EXPECT_EQ(listarTodo(carpeta_), c.quedan);
+            ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
+            EXPECT_EQ(despues.st_ino, antes.st_ino);
+            EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
             EXPECT_EQ(descriptoresAbiertos(), descriptores);
-        }
-    }
-}
-
-// Root ignores permission bits but not the immutable flag: a folder marked so takes no new
-// file, while the file in it can still be written.
-TEST_F(Fichero, CarpetaInmutableSeEscribeEnSitio) {
-    const Bytes anterior = unir(entradasRaras(10));
-    escribirBytes(ruta(), anterior);
-    const std::string abandonado = ruta("datos.dat." + std::to_string(pidMuerto()) + "-1");
-    escribirBytes(abandonado, {1});
-    struct stat antes {};
-    ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
-
-    struct Inmutable {
-        int fd = -1;
-        bool puesto = false;
-        explicit Inmutable(const std::string &carpeta) {
-            fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            int marcas = 0;
-            if (fd == -1 || ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == -1)
-                return;
-            marcas |= FS_IMMUTABLE_FL;
-            puesto = ::ioctl(fd, FS_IOC_SETFLAGS, &marcas) == 0;
-        }
-        ~Inmutable() {
-            int marcas = 0;
-            if (puesto && ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == 0) {
-                marcas &= ~FS_IMMUTABLE_FL;
-                ::ioctl(fd, FS_IOC_SETFLAGS, &marcas);
+            if (inicializando) {
+                EXPECT_EQ(filas, filasTodas());
             }
-            if (fd != -1)
-                ::close(fd);
         }
-    };
-    {
-        const Inmutable inmutable(carpeta_);
-        if (!inmutable.puesto)
-            GTEST_SKIP() << "this file system or user cannot mark a folder immutable";
-        const auto nuevas = entradasRaras(10);
-        FicheroRecords f(ruta());
-        f.reescribir(tablaDe(nuevas));
-        EXPECT_EQ(leerBytes(ruta()), unir(nuevas));
     }
-    struct stat despues {};
-    ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
-    EXPECT_EQ(despues.st_ino, antes.st_ino);
-    // The temporary that could not be taken away is no reason to lose the table.
-    EXPECT_EQ(listar(carpeta_),
-              (std::vector<std::string>{"datos.dat", abandonado.substr(carpeta_.size() + 1)}));
 }
 
-// Where the table is written in place, a failure part way leaves the entries written so far and
-// reports the same texts as ever.
-TEST_F(Fichero, FalloAlEscribirEnSitioSeInformaIgual) {
+// A write that moves part of the table is no failure: the rest follows where it stopped.
+TEST_F(Fichero, EscrituraCortaSigueDondeSeParo) {
     const struct {
         const char *nombre;
         Fallo fallo;
+        int sinCrear;
+        bool enSitio;
+    } casos[] = {{"FicheroNuevo", {Paso::EscribirTemporal, 1, 0, 7}, 0, false},
+                 {"EnSitio", {Paso::EscribirEnSitio, 1, 0, 100}, EACCES, true}};
+    const auto nueva = tablaDe(entradasRaras(10));
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirBytes(ruta(), diezMarcadores());
+        struct stat antes {};
+        ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = {c.fallo};
+        falsa->sinCrear = c.sinCrear;
+        FicheroRecords(ruta(), conFallo(falsa)).reescribir(nueva);
+        EXPECT_EQ(falsa->llamadas[c.fallo.paso], 2);
+        EXPECT_EQ(leerBytes(ruta()), bytesDe(nueva));
+        struct stat despues {};
+        ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
+        EXPECT_EQ(despues.st_ino == antes.st_ino, c.enSitio);
+    }
+}
+
+// When the table cannot be written in place either, the failure is reported, the file is never
+// shorter than it was, and no row is refreshed.
+TEST_F(Fichero, FalloAlEscribirEnSitioSeInforma) {
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos;
         int codigo;
         const char *texto;
-        std::size_t bytes; // what the file holds afterwards
-        int filas;
+        std::size_t nuevos; // leading bytes of the file that are the new table's
     } casos[] = {
-        {"AbrirProtegido", {Paso::AbrirEnSitio, 1, EACCES}, 5, "File access denied", 160, 0},
-        {"AbrirSinDescriptores", {Paso::AbrirEnSitio, 1, EMFILE}, 4, "Too many open files", 160, 0},
-        {"Escribir1DiscoLleno", {Paso::Escribir, 1, ENOSPC}, 101, "Disk full", 0, 0},
-        {"Escribir4Cuota", {Paso::Escribir, 4, EDQUOT}, 101, "Disk full", 48, 3},
-        {"Escribir6EIO", {Paso::Escribir, 6, EIO}, 5, "I/O error 5", 80, 5},
-        {"Escribir3Corto", {Paso::Escribir, 3, 0, 5}, 101, "Disk full", 37, 2},
-        {"FsyncEIO", {Paso::Fsync, 1, EIO}, 5, "I/O error 5", 160, 10},
-        {"CerrarEIO", {Paso::CerrarEnSitio, 1, EIO}, 5, "I/O error 5", 160, 10},
-        {"CerrarCuota", {Paso::CerrarEnSitio, 1, EDQUOT}, 101, "Disk full", 160, 10},
+        {"AbrirProtegido", {{Paso::AbrirTabla, 1, EACCES}}, 5, "File access denied", 0},
+        {"AbrirSinDescriptores", {{Paso::AbrirTabla, 1, EMFILE}}, 4, "Too many open files", 0},
+        {"CerrojoEIO", {{Paso::Cerrojo, 1, EIO}}, 5, "I/O error 5", 0},
+        {"DiscoLleno", {{Paso::EscribirEnSitio, 1, ENOSPC}}, 101, "Disk full", 0},
+        {"Cuota", {{Paso::EscribirEnSitio, 1, EDQUOT}}, 101, "Disk full", 0},
+        {"NadaEscrito", {{Paso::EscribirEnSitio, 1, 0, 0}}, 101, "Disk full", 0},
+        {"EscribirEIO", {{Paso::EscribirEnSitio, 1, EIO}}, 5, "I/O error 5", 0},
+        {"CortoYLuegoLleno",
+         {{Paso::EscribirEnSitio, 1, 0, 37}, {Paso::EscribirEnSitio, 2, ENOSPC}},
+         101,
+         "Disk full",
+         37},
+        {"FsyncEIO", {{Paso::FsyncEnSitio, 1, EIO}}, 5, "I/O error 5", 160},
+        {"FsyncDiscoLleno", {{Paso::FsyncEnSitio, 1, ENOSPC}}, 101, "Disk full", 160},
+        {"CerrarEIO", {{Paso::CerrarTabla, 1, EIO}}, 5, "I/O error 5", 160},
     };
     const Bytes anterior = unir(entradasRaras(10));
     const Bytes nuevos = diezMarcadores();
@@ -837,19 +379,92 @@ TEST_F(Fichero, FalloAlEscribirEnSitioSeInformaIgual) {
         SCOPED_TRACE(c.nombre);
         escribirBytes(ruta(), anterior);
         auto falsa = std::make_shared<Falsa>();
-        falsa->fallo = c.fallo;
+        falsa->fallos = c.fallos;
         falsa->sinCrear = EACCES;
         FicheroRecords f(ruta(), conFallo(falsa));
         const int antes = descriptoresAbiertos();
         std::vector<int> filas;
         esperarErrorES([&] { f.inicializar([&](int i) { filas.push_back(i); }); }, c.codigo, c.texto);
-        EXPECT_EQ(falsa->llamadas[c.fallo.paso], c.fallo.vez) << "the chosen step was not reached";
-        // An open that fails has emptied nothing.
-        const Bytes &esperado = c.fallo.paso == Paso::AbrirEnSitio ? anterior : nuevos;
-        EXPECT_EQ(leerBytes(ruta()), Bytes(esperado.begin(), esperado.begin() + static_cast<long>(c.bytes)));
-        EXPECT_EQ(filas.size(), static_cast<std::size_t>(c.filas));
+        EXPECT_EQ(falsa->llamadas[c.fallos.back().paso], c.fallos.back().vez)
+            << "the chosen step was not reached";
+        Bytes esperado(nuevos.begin(), nuevos.begin() + static_cast<long>(c.nuevos));
+        esperado.insert(esperado.end(), anterior.begin() + static_cast<long>(c.nuevos), anterior.end());
+        EXPECT_EQ(leerBytes(ruta()), esperado);
+        EXPECT_TRUE(filas.empty());
         EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
         EXPECT_EQ(descriptoresAbiertos(), antes);
+    }
+}
+
+// A table this save created goes again when the save fails, so a failure leaves no empty file.
+TEST_F(Fichero, FalloSinFicheroPrevioNoDejaNada) {
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos;
+        int sinCrear;
+        int codigo;
+    } casos[] = {
+        {"CrearDiscoLleno", {{Paso::CrearTabla, 1, ENOSPC}}, 0, 101},
+        {"CarpetaSinCrear", {}, EACCES, 5},
+        {"NingunaEscrituraCabe",
+         {{Paso::AbrirTemporal, 1, ENOSPC}, {Paso::EscribirEnSitio, 1, ENOSPC}},
+         0,
+         101},
+        {"NingunFsync", {{Paso::FsyncTemporal, 1, EIO}, {Paso::FsyncEnSitio, 1, EIO}}, 0, EIO},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        falsa->sinCrear = c.sinCrear;
+        FicheroRecords f(ruta(), conFallo(falsa));
+        const int antes = descriptoresAbiertos();
+        try {
+            f.inicializar();
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorES &e) {
+            EXPECT_EQ(e.codigo(), c.codigo);
+        }
+        EXPECT_TRUE(listar(carpeta_).empty());
+        EXPECT_EQ(descriptoresAbiertos(), antes);
+    }
+}
+
+// A change that fails, or that finds nothing to change, writes nothing and leaves nothing.
+TEST_F(Fichero, CambioQueFallaONoCambiaNoEscribe) {
+    const Bytes anterior = unir(entradasRaras(10));
+    const std::function<std::optional<brivanta::TablaRecords>()> cambios[] = {
+        []() -> std::optional<brivanta::TablaRecords> { throw std::runtime_error("window gone"); },
+        [] { return std::optional<brivanta::TablaRecords>(); },
+    };
+    for (const bool habia : {true, false}) {
+        for (const auto &cambio : cambios) {
+            SCOPED_TRACE(habia ? "with a table" : "without a table");
+            std::filesystem::remove(ruta());
+            if (habia)
+                escribirBytes(ruta(), anterior);
+            const int antes = descriptoresAbiertos();
+            FicheroRecords f(ruta());
+            int entregadas = 0;
+            try {
+                EXPECT_FALSE(f.actualizar(
+                                  [&](int i, const TRegistro &) {
+                                      ++entregadas;
+                                      return i + 1;
+                                  },
+                                  cambio)
+                                 .has_value());
+            } catch (const std::runtime_error &) {
+            }
+            // The table as it is, or placeholders where there was none.
+            EXPECT_EQ(entregadas, 10);
+            EXPECT_EQ(listar(carpeta_),
+                      habia ? std::vector<std::string>{"datos.dat"} : std::vector<std::string>{});
+            if (habia) {
+                EXPECT_EQ(leerBytes(ruta()), anterior);
+            }
+            EXPECT_EQ(descriptoresAbiertos(), antes);
+        }
     }
 }
 
@@ -892,7 +507,7 @@ TEST_P(FalloAlLeer, InformaYCierra) {
     const Bytes contenido = unir(entradasRaras(10));
     escribirBytes(ruta(), contenido);
     auto falsa = std::make_shared<Falsa>();
-    falsa->fallo = c.fallo;
+    falsa->fallos = {c.fallo};
     FicheroRecords f(ruta(), conFallo(falsa));
     const int antes = descriptoresAbiertos();
     int entregadas = 0;
@@ -921,7 +536,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoLectura{"Leer3Corto", {Paso::Leer, 3, 0, 9}, 100, "Read beyond end of file", 2},
                       CasoLectura{"CerrarEIO", {Paso::CerrarLectura, 1, EIO}, 5, "I/O error 5", 10}),
     [](const auto &info) { return info.param.nombre; });
-
 // ---- A signal mid-call is retried, never reported ------------------------------------------
 
 TEST_F(Fichero, SenalEnMitadDeUnaLlamadaSeReintenta) {
@@ -930,17 +544,26 @@ TEST_F(Fichero, SenalEnMitadDeUnaLlamadaSeReintenta) {
     const struct {
         Fallo fallo;
         int llamadas;
-    } casos[] = {{{Paso::AbrirDestino, 1, EINTR}, 2}, {{Paso::AbrirTemporal, 1, EINTR}, 2},
-                 {{Paso::Escribir, 1, EINTR}, 11},    {{Paso::Escribir, 10, EINTR}, 11},
-                 {{Paso::Fsync, 1, EINTR}, 2},        {{Paso::CerrarTemporal, 1, EINTR}, 1},
-                 {{Paso::Renombrar, 1, EINTR}, 2},    {{Paso::AbrirLectura, 1, EINTR}, 2},
-                 {{Paso::Leer, 1, EINTR}, 11},        {{Paso::Leer, 7, EINTR}, 11}};
+        int sinCrear = 0;
+    } casos[] = {{{Paso::AbrirTabla, 1, EINTR}, 2},
+                 {{Paso::Cerrojo, 1, EINTR}, 2},
+                 {{Paso::AbrirTemporal, 1, EINTR}, 2},
+                 {{Paso::EscribirTemporal, 1, EINTR}, 2},
+                 {{Paso::FsyncTemporal, 1, EINTR}, 2},
+                 {{Paso::CerrarTemporal, 1, EINTR}, 1},
+                 {{Paso::Renombrar, 1, EINTR}, 2},
+                 {{Paso::EscribirEnSitio, 1, EINTR}, 2, EACCES},
+                 {{Paso::FsyncEnSitio, 1, EINTR}, 2, EACCES},
+                 {{Paso::AbrirLectura, 1, EINTR}, 2},
+                 {{Paso::Leer, 1, EINTR}, 11},
+                 {{Paso::Leer, 7, EINTR}, 11}};
     const auto nuevas = entradasRaras(10);
     for (const auto &c : casos) {
-        SCOPED_TRACE(static_cast<int>(c.fallo.paso) * 100 + c.fallo.vez);
+        SCOPED_TRACE(std::string(nombrePaso(c.fallo.paso)) + " " + std::to_string(c.fallo.vez));
         escribirBytes(ruta(), diezMarcadores());
         auto falsa = std::make_shared<Falsa>();
-        falsa->fallo = c.fallo;
+        falsa->fallos = {c.fallo};
+        falsa->sinCrear = c.sinCrear;
         FicheroRecords f(ruta(), conFallo(falsa));
         const int antes = descriptoresAbiertos();
         f.reescribir(tablaDe(nuevas));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The end-of-game insertion: where a score lands, what moves down, and what is carried over.
 #include "apoyo.h"
+#include "entrada_a_mano.h"
 
 #include "clasificacion.h"
 #include "fichero.h"
@@ -8,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using brivanta::FicheroRecords;
 using brivanta::TRegistro;
@@ -31,18 +37,9 @@ struct CasoInsercion {
 // Test names show the case name, not a dump of its bytes.
 void PrintTo(const CasoInsercion &c, std::ostream *os) { *os << c.nombre; }
 
-// The new entry written out by hand, independent of the code under test.
 Bytes nuevaBytes(const std::string &nombre, std::uint16_t total, char nivel) {
-    Bytes b(16, 0);
-    const std::size_t n = std::min<std::size_t>(nombre.size(), 10);
-    b[0] = static_cast<std::uint8_t>(n);
-    for (std::size_t k = 0; k < n; ++k)
-        b[1 + k] = static_cast<std::uint8_t>(nombre[k]);
-    b[12] = static_cast<std::uint8_t>(total & 0xFF);
-    b[13] = static_cast<std::uint8_t>(total >> 8);
-    b[14] = 1;
-    b[15] = static_cast<std::uint8_t>(nivel);
-    return b;
+    const auto b = entradaAMano(nombre, total, nivel);
+    return Bytes(b.begin(), b.end());
 }
 
 class Insercion : public ConCarpeta, public ::testing::WithParamInterface<CasoInsercion> {};
@@ -82,10 +79,10 @@ TEST_P(Insercion, ColocaYConservaCadaByte) {
         EXPECT_EQ(res.tabla[k].codificar(), aBytes16(esperada[k])) << "row " << k + 1;
     EXPECT_EQ(leerBytes(ruta()), contenido) << "insertion alone must not write";
 
-    if (res.insertado) {
-        f.reescribir(res.tabla);
-        EXPECT_EQ(leerBytes(ruta()), unir(esperada));
-    }
+    // Saved into the file as it is, which has not changed: the same table.
+    const auto guardada = brivanta::guardar(f, res);
+    EXPECT_EQ(guardada.has_value(), res.insertado);
+    EXPECT_EQ(leerBytes(ruta()), res.insertado ? unir(esperada) : contenido);
 }
 
 std::vector<int> escalera(int desde, int paso, int n) {
@@ -138,6 +135,122 @@ INSTANTIATE_TEST_SUITE_P(
                       "and\xFA",
                       'm', 2, "1N23456789"}),
     [](const auto &info) { return info.param.nombre; });
+
+// Another game in the same folder saves while this one asks for the name: the result goes into
+// the table that game left, and both results stay.
+TEST_F(ConCarpeta, OtraPartidaGuardaMientrasSePideElNombre) {
+    const TRegistro suya = TRegistro::nuevo("Otra", 800, 'd');
+    const auto b = suya.codificar();
+    const Bytes suyaBytes(b.begin(), b.end());
+    const Bytes nuestra = nuevaBytes("Ana", 500, 'f');
+    const struct {
+        const char *nombre;
+        std::function<void(const std::string &)> otraPartida;
+        Bytes queda;   // the file afterwards
+        bool guardada; // our result entered
+        int error = 0; // what the save reports instead
+    } casos[] = {
+        {"AmbasQuedan",
+         [&](const std::string &r) {
+             escribirBytes(r, unir({suyaBytes, unir(std::vector<Bytes>(9, marcadorBytes()))}));
+         },
+         unir({suyaBytes, nuestra, unir(std::vector<Bytes>(8, marcadorBytes()))}), true},
+        {"YaNoEntra",
+         [&](const std::string &r) { escribirBytes(r, unir(std::vector<Bytes>(10, suyaBytes))); },
+         unir(std::vector<Bytes>(10, suyaBytes)), false},
+        {"TablaBorrada", [&](const std::string &r) { std::filesystem::remove(r); },
+         unir({nuestra, unir(std::vector<Bytes>(9, marcadorBytes()))}), true},
+        // Cut inside the tenth entry, which the first read, one place ahead, never reaches.
+        {"TablaIlegible",
+         [&](const std::string &r) {
+             escribirBytes(r, unir({unir(std::vector<Bytes>(9, suyaBytes)), {1, 2, 3, 4}}));
+         },
+         unir({unir(std::vector<Bytes>(9, suyaBytes)), {1, 2, 3, 4}}), false, 100},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirBytes(ruta(), diezMarcadores());
+        FicheroRecords f(ruta());
+        const auto res = brivanta::insertar(f, 500, 'f', [&](int) {
+            c.otraPartida(ruta());
+            return std::string("Ana");
+        });
+        ASSERT_TRUE(res.insertado);
+        EXPECT_EQ(res.puesto, 1); // what the notice showed
+        if (c.error != 0) {
+            esperarErrorES([&] { brivanta::guardar(f, res); }, c.error, "Read beyond end of file");
+        } else {
+            EXPECT_EQ(brivanta::guardar(f, res).has_value(), c.guardada);
+        }
+        EXPECT_EQ(leerBytes(ruta()), c.queda);
+    }
+}
+
+// Several games end in one folder at once: every one read the table before any saved, and every
+// result is kept.
+TEST_F(ConCarpeta, VariasPartidasALaVezConservanCadaResultado) {
+    constexpr int kPartidas = 5;
+    escribirBytes(ruta(), diezMarcadores());
+    int listas[2], adelante[2];
+    ASSERT_EQ(::pipe(listas), 0);
+    ASSERT_EQ(::pipe(adelante), 0);
+    std::vector<pid_t> hijos;
+    for (int k = 1; k <= kPartidas; ++k) {
+        const pid_t hijo = ::fork();
+        ASSERT_NE(hijo, -1);
+        if (hijo == 0) {
+            try {
+                FicheroRecords f(ruta());
+                const auto res = brivanta::insertar(f, static_cast<std::uint16_t>(100 * k), 'm',
+                                                    [&](int) { return "J" + std::to_string(k); });
+                char x = 0;
+                if (!res.insertado || ::write(listas[1], &x, 1) != 1 || ::read(adelante[0], &x, 1) != 1)
+                    ::_exit(2);
+                brivanta::guardar(f, res);
+            } catch (const std::exception &e) {
+                std::cerr << e.what() << "\n";
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        hijos.push_back(hijo);
+    }
+    // Every game has read the table and holds its result before the first one saves.
+    for (int k = 0; k < kPartidas; ++k) {
+        char x = 0;
+        ASSERT_EQ(::read(listas[0], &x, 1), 1);
+    }
+    const std::string todos(kPartidas, 'x');
+    ASSERT_EQ(::write(adelante[1], todos.data(), todos.size()), static_cast<long>(todos.size()));
+    for (const pid_t hijo : hijos) {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0);
+    }
+    for (int fd : {listas[0], listas[1], adelante[0], adelante[1]})
+        ::close(fd);
+
+    std::vector<Bytes> esperada;
+    for (int k = kPartidas; k >= 1; --k)
+        esperada.push_back(nuevaBytes("J" + std::to_string(k), static_cast<std::uint16_t>(100 * k), 'm'));
+    esperada.resize(10, marcadorBytes());
+    EXPECT_EQ(leerBytes(ruta()), unir(esperada));
+}
+
+// The save reads the table as the insertion does, one place ahead from where the total enters:
+// a file cut inside its tenth entry takes the result as it did when first read.
+TEST_F(ConCarpeta, GuardarLeeComoLaInsercion) {
+    const auto nueve = entradasRaras(9);
+    const Bytes contenido = unir({unir(nueve), {1, 2, 3, 4}});
+    escribirBytes(ruta(), contenido);
+    FicheroRecords f(ruta());
+    const auto res = brivanta::insertar(f, 2000, 'd', [](int) { return std::string("Ana"); });
+    ASSERT_EQ(res.puesto, 1);
+    ASSERT_TRUE(brivanta::guardar(f, res).has_value());
+    std::vector<Bytes> esperada = {nuevaBytes("Ana", 2000, 'd')};
+    esperada.insert(esperada.end(), nueve.begin(), nueve.end());
+    EXPECT_EQ(leerBytes(ruta()), unir(esperada));
+}
 
 TEST_F(ConCarpeta, InsertarSinFicheroInformaSinPreguntar) {
     FicheroRecords f(ruta());

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The input/output errors of the records file: the code and text the player sees for each.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace brivanta {
+
+class ErrorES : public std::runtime_error {
+public:
+    ErrorES(int codigo, const std::string &texto) : std::runtime_error(texto), codigo_(codigo) {}
+    int codigo() const { return codigo_; }
+
+private:
+    int codigo_;
+};
+
+constexpr int kAccesoDenegado = 5;
+constexpr int kLeerMasAlla = 100;
+constexpr int kDiscoLleno = 101;
+
+// Text of an input/output error: 2 "File not found", 3 "Invalid filename", 4 "Too many open
+// files", 5 "File access denied", 100 "Read beyond end of file", 101 "Disk full", else "I/O error N".
+std::string textoErrorES(int codigo);
+// Code for a system errno (ENOENT -> 2, ENOSPC -> 101, ...).
+int codigoDeErrno(int err);
+[[noreturn]] void lanzarErrorES(int codigo);
+// The error for a system errno. One without a code of its own keeps its number, and its text
+// says so even where the number matches a named code (EIO is 5, yet it is no "File access denied").
+[[noreturn]] void lanzarErrno(int err);
+
+} // namespace brivanta

@@ -1,0 +1,76 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sistema.h"
+
+#include <chrono>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
+#include <thread>
+#include <unistd.h>
+
+namespace brivanta {
+
+SistemaFicheros SistemaFicheros::posix() {
+    SistemaFicheros sf;
+    sf.open = [](const char *p, int f, unsigned m) { return ::open(p, f, static_cast<mode_t>(m)); };
+    sf.read = [](int fd, void *b, unsigned long n) { return static_cast<long>(::read(fd, b, n)); };
+    sf.pwrite = [](int fd, const void *b, unsigned long n, long pos) {
+        return static_cast<long>(::pwrite(fd, b, n, static_cast<off_t>(pos)));
+    };
+    sf.fsync = [](int fd) { return ::fsync(fd); };
+    sf.close = [](int fd) { return ::close(fd); };
+    sf.rename = [](const char *a, const char *b) { return ::rename(a, b); };
+    sf.unlink = [](const char *p) { return ::unlink(p); };
+    sf.stat = [](const char *p, struct stat *st) { return ::stat(p, st); };
+    sf.lstat = [](const char *p, struct stat *st) { return ::lstat(p, st); };
+    sf.fstat = [](int fd, struct stat *st) { return ::fstat(fd, st); };
+    sf.readlink = [](const char *p, char *b, unsigned long n) {
+        return static_cast<long>(::readlink(p, b, n));
+    };
+    sf.fchmod = [](int fd, unsigned m) { return ::fchmod(fd, static_cast<mode_t>(m)); };
+    sf.fchown = [](int fd, unsigned u, unsigned g) {
+        return ::fchown(fd, static_cast<uid_t>(u), static_cast<gid_t>(g));
+    };
+    sf.ftruncate = [](int fd, long n) { return ::ftruncate(fd, static_cast<off_t>(n)); };
+    sf.flock = [](int fd, int op) { return ::flock(fd, op); };
+    sf.flistxattr = [](int fd, char *b, unsigned long n) {
+        return static_cast<long>(::flistxattr(fd, b, n));
+    };
+    sf.listar = [](const char *carpeta, std::vector<std::string> &nombres) {
+        DIR *d = ::opendir(carpeta);
+        if (d == nullptr)
+            return -1;
+        nombres.clear();
+        errno = 0;
+        while (const dirent *e = ::readdir(d)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..")
+                nombres.push_back(n);
+        }
+        const int err = errno;
+        ::closedir(d);
+        errno = err;
+        return err == 0 ? 0 : -1;
+    };
+    sf.geteuid = [] { return static_cast<unsigned>(::geteuid()); };
+    sf.esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+    return sf;
+}
+
+int abrir(const SistemaFicheros &sf, const std::string &ruta, int flags, unsigned modo) {
+    return reintentar([&] { return sf.open(ruta.c_str(), flags | O_CLOEXEC, modo); });
+}
+
+int cerrar(const SistemaFicheros &sf, int fd) {
+    const int r = sf.close(fd);
+    return (r == -1 && errno == EINTR) ? 0 : r;
+}
+
+void cerrarEnSilencio(const SistemaFicheros &sf, int fd) {
+    const int guardado = errno;
+    sf.close(fd);
+    errno = guardado;
+}
+
+} // namespace brivanta

@@ -1,0 +1,588 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Writing the table next to other games, full disks and shared folders: what the file is stays,
+// one game writes at a time into the table as it is, and nothing is lost.
+#include "apoyo.h"
+#include "falsa.h"
+
+#include "clasificacion.h"
+#include "escritura_segura.h"
+#include "fichero.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <grp.h>
+#include <iostream>
+#include <linux/fs.h>
+#include <memory>
+#include <sched.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+using brivanta::ErrorES;
+using brivanta::FicheroRecords;
+using brivanta::TablaRecords;
+using brivanta::TRegistro;
+using namespace prueba;
+
+namespace {
+
+unsigned mascaraActual() {
+    const mode_t m = ::umask(0);
+    ::umask(m);
+    return m;
+}
+
+// Every path below the folder, links not followed, sorted.
+std::vector<std::string> listarTodo(const std::string &carpeta) {
+    std::vector<std::string> v;
+    for (const auto &e : std::filesystem::recursive_directory_iterator(carpeta))
+        v.push_back(e.path().lexically_relative(carpeta).string());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+void vaciar(const std::string &carpeta) {
+    for (const auto &e : std::filesystem::directory_iterator(carpeta))
+        std::filesystem::remove_all(e.path());
+}
+
+void enlazar(const std::string &destino, const std::string &enlace) {
+    ASSERT_EQ(::symlink(destino.c_str(), enlace.c_str()), 0) << enlace;
+}
+
+void conModo(const std::string &r, mode_t modo) { ASSERT_EQ(::chmod(r.c_str(), modo), 0) << r; }
+
+ino_t inodo(const std::string &r) {
+    struct stat st {};
+    return ::stat(r.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+class Escritura : public ConCarpeta {};
+
+// ---- Replacing the file keeps what it is, or the table is written in place -----------------
+
+struct CasoConservar {
+    std::string nombre;
+    std::function<void(const std::string &)> preparar; // lays out the folder, old table included
+    std::string real;                                  // the file that ends up holding the table
+    unsigned modo;                                     // its mode afterwards
+    std::vector<std::string> quedan;                   // everything in the folder afterwards
+    int sinCrear = 0;                                  // the folder refuses new files with this
+    std::vector<Fallo> fallos = {};
+    bool enSitio = false; // the same file, written again
+    bool soloRoot = false;
+    std::optional<unsigned> euid = {}; // the player, where not root
+    std::string otroNombre = {};       // a second name that must show the new table too
+};
+
+std::vector<CasoConservar> casosConservar() {
+    const Bytes anterior = unir(entradasRaras(10));
+    const auto fichero = [anterior](mode_t modo) {
+        return [anterior, modo](const std::string &c) {
+            escribirBytes(c + "/datos.dat", anterior);
+            conModo(c + "/datos.dat", modo);
+        };
+    };
+    std::vector<CasoConservar> v = {
+        {"CadenaDeEnlaces",
+         [anterior](const std::string &c) {
+             ASSERT_EQ(::mkdir((c + "/sub").c_str(), 0755), 0);
+             ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
+             escribirBytes(c + "/otra/real.dat", anterior);
+             conModo(c + "/otra/real.dat", 0640);
+             escribirBytes(c + "/otra/real.dat.4242-1", {1}); // left beside the real file
+             enlazar(c + "/otra/real.dat", c + "/otra/absoluto");
+             enlazar("../otra/absoluto", c + "/sub/enlace"); // relative to its own folder
+             enlazar("sub/enlace", c + "/datos.dat");
+         },
+         "otra/real.dat",
+         0640,
+         {"datos.dat", "otra", "otra/absoluto", "otra/real.dat", "sub", "sub/enlace"}},
+        // A plain write through a dangling link makes the file it names.
+        {"EnlaceRoto",
+         [](const std::string &c) {
+             ASSERT_EQ(::mkdir((c + "/nuevo").c_str(), 0755), 0);
+             enlazar("nuevo/real.dat", c + "/datos.dat");
+         },
+         "nuevo/real.dat",
+         0644 & ~mascaraActual(),
+         {"datos.dat", "nuevo", "nuevo/real.dat"}},
+        {"Modo0600", fichero(0600), "datos.dat", 0600, {"datos.dat"}},
+        {"Modo0664", fichero(0664), "datos.dat", 0664, {"datos.dat"}},
+        // Root may give the new file to the old one's owner.
+        {"DeOtroUsuarioSiendoRoot",
+         [anterior](const std::string &c) {
+             escribirBytes(c + "/datos.dat", anterior);
+             conModo(c + "/datos.dat", 0640);
+             ASSERT_EQ(::chown((c + "/datos.dat").c_str(), 65534, 65534), 0);
+         },
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         0,
+         {},
+         false,
+         true},
+        // Anyone else would make the file their own by replacing it.
+        {"DeOtroUsuario", fichero(0666), "datos.dat", 0666, {"datos.dat"}, 0, {}, true, false, 1000},
+        // A second name would keep the old table.
+        {"DosNombres",
+         [anterior](const std::string &c) {
+             escribirBytes(c + "/datos.dat", anterior);
+             conModo(c + "/datos.dat", 0644);
+             ASSERT_EQ(::link((c + "/datos.dat").c_str(), (c + "/copia.dat").c_str()), 0);
+         },
+         "datos.dat",
+         0644,
+         {"copia.dat", "datos.dat"},
+         0,
+         {},
+         true,
+         false,
+         {},
+         "copia.dat"},
+        {"CarpetaSinCrearEACCES", fichero(0640), "datos.dat", 0640, {"datos.dat"}, EACCES, {}, true},
+        {"CarpetaSinCrearEPERM", fichero(0640), "datos.dat", 0640, {"datos.dat"}, EPERM, {}, true},
+        {"CarpetaSinCrearEROFS", fichero(0640), "datos.dat", 0640, {"datos.dat"}, EROFS, {}, true},
+        {"EnlaceACarpetaSinCrear",
+         [anterior](const std::string &c) {
+             ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
+             escribirBytes(c + "/otra/real.dat", anterior);
+             conModo(c + "/otra/real.dat", 0604);
+             enlazar("otra/real.dat", c + "/datos.dat");
+         },
+         "otra/real.dat",
+         0604,
+         {"datos.dat", "otra", "otra/real.dat"},
+         EACCES,
+         {},
+         true},
+        // A new file that cannot be given the old one's mode or owner is no copy of it.
+        {"ModoNoSeCopia",
+         fichero(0664),
+         "datos.dat",
+         0664,
+         {"datos.dat"},
+         0,
+         {{Paso::CambiarModo, 1, EPERM}},
+         true},
+        {"DuenoNoSeCopia",
+         fichero(0640),
+         "datos.dat",
+         0640,
+         {"datos.dat"},
+         0,
+         {{Paso::CambiarDueno, 1, EPERM}},
+         true,
+         true},
+        {"AtributosIlegibles",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::Atributos, 1, EIO}},
+         true},
+        {"TemporalesAbandonados",
+         [anterior](const std::string &c) {
+             escribirBytes(c + "/datos.dat", anterior);
+             conModo(c + "/datos.dat", 0644);
+             const std::string base = c + "/datos.dat.";
+             for (const std::string &n : std::vector<std::string>{
+                      "77-3", "1-1", std::to_string(::getpid()) + "-7", "5-2x", "05-2", "5-", "5-0"})
+                 escribirBytes(base + n, {1});
+             escribirBytes(base + "6-6", Bytes(161, 1)); // bigger than any table
+             ASSERT_EQ(::mkdir((base + "5-4").c_str(), 0755), 0);
+             enlazar("datos.dat", base + "5-5");
+             escribirBytes(c + "/otro.dat.5-1", {1});
+             escribirBytes(c + "/datos.dat.bak", {1});
+         },
+         "datos.dat",
+         0644,
+         // Gone: every regular file named as our temporaries are, whatever process wrote it.
+         // Kept: names we never write, a folder, a link, a file bigger than a table.
+         {"datos.dat", "datos.dat.05-2", "datos.dat.5-", "datos.dat.5-0", "datos.dat.5-2x", "datos.dat.5-4",
+          "datos.dat.5-5", "datos.dat.6-6", "datos.dat.bak", "otro.dat.5-1"}},
+    };
+    std::sort(v.back().quedan.begin(), v.back().quedan.end());
+    return v;
+}
+
+TEST_F(Escritura, ReemplazarConservaLoQueEsElFicheroOSeEscribeEnSitio) {
+    const auto nuevas = entradasRaras(10);
+    const auto tabla = tablaDe(nuevas);
+    const bool root = ::geteuid() == 0;
+    for (const auto &c : casosConservar()) {
+        SCOPED_TRACE(c.nombre);
+        if (c.soloRoot && !root) {
+            std::cout << "[ SKIPPED  ] " << c.nombre << ": needs root\n";
+            continue;
+        }
+        for (const bool inicializando : {true, false}) {
+            SCOPED_TRACE(inicializando ? "inicializar" : "reescribir");
+            vaciar(carpeta_);
+            c.preparar(carpeta_);
+            if (HasFatalFailure())
+                return;
+            const std::string real = ruta(c.real);
+            struct stat antes {};
+            const bool habia = ::stat(real.c_str(), &antes) == 0;
+            struct stat enlace {};
+            ASSERT_EQ(::lstat(ruta().c_str(), &enlace), 0);
+
+            auto falsa = std::make_shared<Falsa>();
+            falsa->fallos = c.fallos;
+            falsa->sinCrear = c.sinCrear;
+            falsa->euid = c.euid;
+            FicheroRecords f(ruta(), conFallo(falsa));
+            const int descriptores = descriptoresAbiertos();
+            std::vector<int> filas;
+            try {
+                if (inicializando)
+                    f.inicializar([&](int i) { filas.push_back(i); });
+                else
+                    f.reescribir(tabla);
+            } catch (const ErrorES &e) {
+                ADD_FAILURE() << e.what();
+            }
+
+            struct stat despues {};
+            if (::stat(real.c_str(), &despues) != 0) {
+                ADD_FAILURE() << c.real << " is missing";
+                continue;
+            }
+            const Bytes esperado = inicializando ? diezMarcadores() : unir(nuevas);
+            EXPECT_EQ(leerBytes(real), esperado);
+            if (!c.otroNombre.empty()) {
+                EXPECT_EQ(leerBytes(ruta(c.otroNombre)), esperado);
+            }
+            if (inicializando) {
+                EXPECT_EQ(filas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+            }
+            EXPECT_EQ(despues.st_mode & 07777, c.modo);
+            if (habia) {
+                EXPECT_EQ(despues.st_uid, antes.st_uid);
+                EXPECT_EQ(despues.st_gid, antes.st_gid);
+                EXPECT_EQ(despues.st_ino == antes.st_ino, c.enSitio);
+            }
+            // "datos.dat" itself is what it was: a link stays the same link.
+            struct stat nombre {};
+            ASSERT_EQ(::lstat(ruta().c_str(), &nombre), 0);
+            EXPECT_EQ(S_ISLNK(nombre.st_mode), S_ISLNK(enlace.st_mode));
+            if (S_ISLNK(enlace.st_mode)) {
+                EXPECT_EQ(nombre.st_ino, enlace.st_ino);
+            }
+            EXPECT_EQ(listarTodo(carpeta_), c.quedan);
+            EXPECT_EQ(descriptoresAbiertos(), descriptores);
+        }
+    }
+}
+
+// An existing table is never opened with O_CREAT: with fs.protected_regular the system refuses
+// that open for another user's file in a sticky folder, though the file itself may be written.
+TEST_F(Escritura, TablaExistenteSeAbreSinPoderCrear) {
+    escribirBytes(ruta(), unir(entradasRaras(10)));
+    auto falsa = std::make_shared<Falsa>();
+    falsa->sinCrear = EACCES; // in place, as in such a folder
+    FicheroRecords(ruta(), conFallo(falsa)).reescribir(tablaDe(entradasRaras(10)));
+    EXPECT_EQ(falsa->llamadas[Paso::AbrirTabla], 1);
+    EXPECT_EQ(falsa->llamadas[Paso::CrearTabla], 0);
+}
+
+// An ACL entry for a named user and a user extended attribute would not pass to a new file:
+// the table is written in place and both stay, as does the mode.
+TEST_F(Escritura, AclYAtributosSeConservan) {
+    // system.posix_acl_access as the kernel stores it: version 2, then (tag, perm, id) entries.
+    const auto entrada = [](std::uint16_t tag, std::uint16_t permisos, std::uint32_t id) {
+        Bytes b(8);
+        b[0] = static_cast<std::uint8_t>(tag), b[1] = static_cast<std::uint8_t>(tag >> 8);
+        b[2] = static_cast<std::uint8_t>(permisos), b[3] = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            b[4 + k] = static_cast<std::uint8_t>(id >> (8 * k));
+        return b;
+    };
+    const std::uint32_t nadie = 0xFFFFFFFF;
+    const Bytes acl = unir({{2, 0, 0, 0},
+                            entrada(0x01, 6, nadie),   // owner rw-
+                            entrada(0x02, 4, 65534),   // user 65534 r--
+                            entrada(0x04, 4, nadie),   // group r--
+                            entrada(0x10, 4, nadie),   // mask r--
+                            entrada(0x20, 4, nadie)}); // others r--
+    const struct {
+        const char *nombre, *atributo;
+        Bytes valor;
+    } casos[] = {{"Acl", "system.posix_acl_access", acl}, {"AtributoDeUsuario", "user.brivanta", {'s', 'i'}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirBytes(ruta(), unir(entradasRaras(10)));
+        conModo(ruta(), 0644);
+        if (::setxattr(ruta().c_str(), c.atributo, c.valor.data(), c.valor.size(), 0) != 0) {
+            std::cout << "[ SKIPPED  ] " << c.nombre << ": this file system keeps no " << c.atributo << "\n";
+            continue;
+        }
+        struct stat antes {};
+        ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
+        FicheroRecords(ruta()).inicializar();
+        EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+        struct stat despues {};
+        ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
+        EXPECT_EQ(despues.st_ino, antes.st_ino);
+        EXPECT_EQ(despues.st_mode, antes.st_mode);
+        Bytes leido(256);
+        const long n = ::getxattr(ruta().c_str(), c.atributo, leido.data(), leido.size());
+        ASSERT_GE(n, 0);
+        leido.resize(static_cast<std::size_t>(n));
+        EXPECT_EQ(leido, c.valor);
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
+}
+
+TEST_F(Escritura, CarpetaInmutableSeEscribeEnSitio) {
+    const Bytes anterior = unir(entradasRaras(10));
+    escribirBytes(ruta(), anterior);
+    const std::string abandonado = ruta("datos.dat.4242-1");
+    escribirBytes(abandonado, {1});
+    struct stat antes {};
+    ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
+
+    struct Inmutable {
+        int fd = -1;
+        bool puesto = false;
+        explicit Inmutable(const std::string &carpeta) {
+            fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            int marcas = 0;
+            if (fd == -1 || ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == -1)
+                return;
+            marcas |= FS_IMMUTABLE_FL;
+            puesto = ::ioctl(fd, FS_IOC_SETFLAGS, &marcas) == 0;
+        }
+        ~Inmutable() {
+            int marcas = 0;
+            if (puesto && ::ioctl(fd, FS_IOC_GETFLAGS, &marcas) == 0) {
+                marcas &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &marcas);
+            }
+            if (fd != -1)
+                ::close(fd);
+        }
+    };
+    {
+        const Inmutable inmutable(carpeta_);
+        if (!inmutable.puesto)
+            GTEST_SKIP() << "this file system or user cannot mark a folder immutable";
+        const auto nuevas = entradasRaras(10);
+        FicheroRecords f(ruta());
+        f.reescribir(tablaDe(nuevas));
+        EXPECT_EQ(leerBytes(ruta()), unir(nuevas));
+    }
+    struct stat despues {};
+    ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    // The temporary that could not be taken away is no reason to lose the table.
+    EXPECT_EQ(listar(carpeta_),
+              (std::vector<std::string>{"datos.dat", abandonado.substr(carpeta_.size() + 1)}));
+}
+
+// ---- One game writes at a time, into the table as it is ------------------------------------
+
+// Another game's hold on the table: a lock on a descriptor of its own.
+struct OtraPartida {
+    int fd = -1;
+    explicit OtraPartida(const std::string &r) {
+        fd = ::open(r.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd != -1 && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    void soltar() {
+        if (fd != -1)
+            ::close(fd);
+        fd = -1;
+    }
+    ~OtraPartida() { soltar(); }
+};
+
+// The other game's table, and ours placed into it: 700 enters above its ninth entry (667).
+Bytes suyaConLaNuestra(const std::vector<Bytes> &suya, const TRegistro &nuevo) {
+    std::vector<Bytes> v(suya.begin(), suya.begin() + 8);
+    const auto b = nuevo.codificar();
+    v.emplace_back(b.begin(), b.end());
+    v.push_back(suya[8]);
+    return unir(v);
+}
+
+TEST_F(Escritura, CerrojoDeOtraPartidaSeEsperaYSeInsertaEnLaTablaQueDeja) {
+    const auto suya = entradasRaras(10);
+    const TRegistro nuevo = TRegistro::nuevo("Ana", 700, 'f');
+    const struct {
+        const char *nombre;
+        bool reemplaza; // the other game renames a new table over the one we wait on
+    } casos[] = {{"EscribeEnSitio", false}, {"ReemplazaElFichero", true}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribirBytes(ruta(), diezMarcadores());
+        OtraPartida otra(ruta());
+        ASSERT_NE(otra.fd, -1);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->alEsperar = [&](int n) {
+            if (n != 3)
+                return;
+            if (c.reemplaza) {
+                escribirBytes(ruta("nueva"), unir(suya));
+                ASSERT_EQ(::rename(ruta("nueva").c_str(), ruta().c_str()), 0);
+            } else {
+                escribirBytes(ruta(), unir(suya));
+            }
+            otra.soltar();
+        };
+        FicheroRecords f(ruta(), conFallo(falsa));
+        brivanta::ResultadoInsercion nuestra;
+        nuestra.insertado = true;
+        nuestra.puesto = 1; // where it entered the table this game read
+        nuestra.nuevo = nuevo;
+        const auto escrita = brivanta::guardar(f, nuestra);
+        EXPECT_EQ(falsa->esperas, 3);
+        // A wait on a file replaced meanwhile starts again on the file that took its name.
+        EXPECT_EQ(falsa->llamadas[Paso::AbrirTabla], c.reemplaza ? 2 : 1);
+        ASSERT_TRUE(escrita.has_value());
+        EXPECT_EQ(leerBytes(ruta()), suyaConLaNuestra(suya, nuevo));
+        EXPECT_EQ(bytesDe(*escrita), suyaConLaNuestra(suya, nuevo));
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
+}
+
+// A game that never lets go: after a few seconds the player is told, and nothing is written or
+// taken away, not even a leftover temporary, which may be that game's save in progress.
+TEST_F(Escritura, CerrojoQueNoSeSueltaNoEscribeNada) {
+    const Bytes anterior = unir(entradasRaras(10));
+    escribirBytes(ruta(), anterior);
+    escribirBytes(ruta("datos.dat.9-9"), {1});
+    OtraPartida otra(ruta());
+    ASSERT_NE(otra.fd, -1);
+    auto falsa = std::make_shared<Falsa>();
+    FicheroRecords f(ruta(), conFallo(falsa));
+    const int antes = descriptoresAbiertos();
+    esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, EWOULDBLOCK,
+                   brivanta::kTextoTablaOcupada);
+    EXPECT_EQ(falsa->esperas, brivanta::kEsperasCerrojo);
+    EXPECT_EQ(leerBytes(ruta()), anterior);
+    EXPECT_EQ(listar(carpeta_), (std::vector<std::string>{"datos.dat", "datos.dat.9-9"}));
+    EXPECT_EQ(descriptoresAbiertos(), antes);
+}
+
+// A file system without locks still takes the table; leftovers stay, since no lock says that no
+// other game is saving.
+TEST_F(Escritura, SinCerrojosSeEscribeIgual) {
+    escribirBytes(ruta(), unir(entradasRaras(10)));
+    escribirBytes(ruta("datos.dat.9-9"), {1});
+    auto falsa = std::make_shared<Falsa>();
+    falsa->fallos = {{Paso::Cerrojo, 1, ENOLCK}};
+    FicheroRecords(ruta(), conFallo(falsa)).inicializar();
+    EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+    EXPECT_EQ(listar(carpeta_), (std::vector<std::string>{"datos.dat", "datos.dat.9-9"}));
+}
+
+// ---- Real disks that refuse new files ------------------------------------------------------
+
+// A tmpfs of its own on the folder, in a mount namespace of this test process alone, so nothing
+// outlives the test.
+bool montarTmpfs(const std::string &carpeta, const std::string &opciones) {
+    static const bool aislado =
+        ::unshare(CLONE_NEWNS) == 0 && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    return aislado && ::mount("tmpfs", carpeta.c_str(), "tmpfs", 0, opciones.c_str()) == 0;
+}
+
+// Fills the disk: one file until no block is left, or empty files until no inode is.
+void llenar(const std::string &carpeta, bool inodos) {
+    const std::vector<char> bloque(4096, 'x');
+    for (int k = 0;; ++k) {
+        const std::string r = carpeta + "/relleno" + std::to_string(inodos ? k : 0);
+        const int fd = ::open(r.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd == -1) {
+            ASSERT_EQ(errno, ENOSPC);
+            return;
+        }
+        long n = 0;
+        while (!inodos && (n = ::write(fd, bloque.data(), bloque.size())) > 0) {
+        }
+        ::close(fd);
+        if (!inodos) {
+            ASSERT_EQ(n, -1);
+            ASSERT_EQ(errno, ENOSPC);
+            return;
+        }
+    }
+}
+
+TEST_F(Escritura, DiscoLlenoSeEscribeEnSitio) {
+    const auto nueva = tablaDe(entradasRaras(10));
+    for (const bool inodos : {false, true}) {
+        SCOPED_TRACE(inodos ? "sin inodos" : "sin bloques");
+        const std::string disco = ruta(inodos ? "inodos" : "bloques");
+        ASSERT_EQ(::mkdir(disco.c_str(), 0755), 0);
+        if (!montarTmpfs(disco, inodos ? "nr_inodes=16" : "size=64k"))
+            GTEST_SKIP() << "cannot mount a tmpfs here";
+        const std::string tabla = disco + "/datos.dat";
+        escribirBytes(tabla, diezMarcadores());
+        const ino_t antes = inodo(tabla);
+        llenar(disco, inodos);
+        try {
+            FicheroRecords(tabla).reescribir(nueva);
+        } catch (const ErrorES &e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(leerBytes(tabla), bytesDe(nueva));
+        EXPECT_EQ(inodo(tabla), antes);
+        ASSERT_EQ(::umount2(disco.c_str(), MNT_DETACH), 0);
+    }
+}
+
+// A folder shared by several players (mode 1777) with a table another user made writable for all:
+// the player may not rename over it, but may write it.
+TEST_F(Escritura, CarpetaCompartidaConTablaDeOtroSeEscribeEnSitio) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to play a second user";
+    conModo(carpeta_, 01777);
+    escribirBytes(ruta(), unir(entradasRaras(10)));
+    conModo(ruta(), 0666);
+    struct stat antes {};
+    ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
+    const auto nueva = tablaDe(entradasRaras(10));
+
+    const pid_t hijo = ::fork();
+    ASSERT_NE(hijo, -1);
+    if (hijo == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        try {
+            FicheroRecords(ruta()).reescribir(nueva);
+        } catch (const ErrorES &e) {
+            std::cerr << e.what() << "\n";
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
+    EXPECT_EQ(leerBytes(ruta()), bytesDe(nueva));
+    struct stat despues {};
+    ASSERT_EQ(::stat(ruta().c_str(), &despues), 0);
+    EXPECT_EQ(despues.st_ino, antes.st_ino);
+    EXPECT_EQ(despues.st_uid, antes.st_uid);
+    EXPECT_EQ(despues.st_mode, antes.st_mode);
+}
+
+} // namespace
