@@ -113,4 +113,18 @@ Bytes bytesDe(const brivanta::TablaRecords &tabla) {
     return b;
 }
 
+std::vector<int> escribirSinError(brivanta::FicheroRecords &f, bool inicializando,
+                                  const brivanta::TablaRecords &tabla) {
+    std::vector<int> filas;
+    try {
+        if (inicializando)
+            f.inicializar([&](int i) { filas.push_back(i); });
+        else
+            f.reescribir(tabla);
+    } catch (const brivanta::ErrorES &e) {
+        ADD_FAILURE() << e.what();
+    }
+    return filas;
+}
+
 } // namespace prueba

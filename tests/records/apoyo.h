@@ -44,6 +44,11 @@ std::vector<Bytes> entradasRaras(int n);
 brivanta::TablaRecords tablaDe(const std::vector<Bytes> &entradas);
 Bytes bytesDe(const brivanta::TablaRecords &tabla);
 
+// Initialises (when `inicializando`) or rewrites with `tabla`, any ErrorES a test failure;
+// returns the rows the initialisation refreshed.
+std::vector<int> escribirSinError(brivanta::FicheroRecords &f, bool inicializando,
+                                  const brivanta::TablaRecords &tabla);
+
 template <class F> void esperarErrorES(F &&f, int codigo, const std::string &texto) {
     try {
         f();

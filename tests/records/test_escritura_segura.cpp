@@ -246,15 +246,7 @@ TEST_F(Escritura, ReemplazarConservaLoQueEsElFicheroOSeEscribeEnSitio) {
             falsa->euid = c.euid;
             FicheroRecords f(ruta(), conFallo(falsa));
             const int descriptores = descriptoresAbiertos();
-            std::vector<int> filas;
-            try {
-                if (inicializando)
-                    f.inicializar([&](int i) { filas.push_back(i); });
-                else
-                    f.reescribir(tabla);
-            } catch (const ErrorES &e) {
-                ADD_FAILURE() << e.what();
-            }
+            const std::vector<int> filas = escribirSinError(f, inicializando, tabla);
 
             struct stat despues {};
             if (::stat(real.c_str(), &despues) != 0) {

@@ -297,15 +297,7 @@ TEST_F(Fichero, FalloDelFicheroNuevoSeEscribeEnSitio) {
             falsa->fallos = {c.fallo};
             FicheroRecords f(ruta(), conFallo(falsa));
             const int descriptores = descriptoresAbiertos();
-            std::vector<int> filas;
-            try {
-                if (inicializando)
-                    f.inicializar([&](int i) { filas.push_back(i); });
-                else
-                    f.reescribir(nueva);
-            } catch (const ErrorES &e) {
-                ADD_FAILURE() << e.what();
-            }
+            const std::vector<int> filas = escribirSinError(f, inicializando, nueva);
             EXPECT_EQ(falsa->llamadas[c.fallo.paso], 1) << "the chosen step was not reached";
             EXPECT_EQ(leerBytes(ruta()), inicializando ? diezMarcadores() : bytesDe(nueva));
             struct stat despues {};
