@@ -76,9 +76,14 @@ void FicheroRecords::leer(const std::function<int(int, const TRegistro &)> &entr
         lanzarErrno(errno);
 }
 
-void FicheroRecords::inicializar(const std::function<void(int)> &fila) {
-    reescribir(diezMarcadores());
-    if (fila)
+void FicheroRecords::inicializar(const std::function<void(int)> &fila, Cuando cuando) {
+    const BytesTabla marcadores = bytesDe(diezMarcadores());
+    const bool escrita = escribirTabla(sf_, ruta_, [&](int, bool creada) -> std::optional<BytesTabla> {
+        if (cuando == Cuando::SiFalta && !creada)
+            return std::nullopt;
+        return marcadores;
+    });
+    if (escrita && fila)
         for (int i = 1; i <= kNumRegistros; ++i)
             fila(i);
 }

@@ -31,7 +31,10 @@ public:
     void leer(const std::function<int(int, const TRegistro &)> &entrada);
 
     // Writes ten placeholder entries; calls fila(i) for each row once they are written.
-    void inicializar(const std::function<void(int)> &fila = {});
+    // SiFalta: only where there is no table once the lock is held, as when the caller has just
+    // found none; another game may have made one, and saved a record in it, since.
+    enum class Cuando { Siempre, SiFalta };
+    void inicializar(const std::function<void(int)> &fila = {}, Cuando cuando = Cuando::Siempre);
 
     // Writes exactly these ten entries.
     void reescribir(const TablaRecords &tabla);

@@ -31,12 +31,15 @@ Treseteador::Treseteador() : Dialogo(QStringLiteral("Resetear Tabla de Records")
 
 void Treseteador::OKBtnClick() { inicializar_fichero(); }
 
-void Treseteador::inicializar_fichero() {
-    FicheroRecords().inicializar([](int i) {
-        const TFila &fila = filas[static_cast<std::size_t>(i)];
-        if (fila.nombre)
-            ponerTexto(fila.nombre, QString::fromStdU32String(textoNombreMarcador(i)));
-        if (fila.puntos)
-            ponerTexto(fila.puntos, QString::fromStdU32String(textoPuntosFila(TRegistro::marcador())));
-    });
+void Treseteador::inicializar_fichero(bool soloSiFalta) {
+    const auto cuando = soloSiFalta ? FicheroRecords::Cuando::SiFalta : FicheroRecords::Cuando::Siempre;
+    FicheroRecords().inicializar(
+        [](int i) {
+            const TFila &fila = filas[static_cast<std::size_t>(i)];
+            if (fila.nombre)
+                ponerTexto(fila.nombre, QString::fromStdU32String(textoNombreMarcador(i)));
+            if (fila.puntos)
+                ponerTexto(fila.puntos, QString::fromStdU32String(textoPuntosFila(TRegistro::marcador())));
+        },
+        cuando);
 }

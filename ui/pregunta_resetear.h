@@ -13,9 +13,10 @@ class Treseteador : public brivanta::Dialogo {
 public:
     Treseteador();
 
-    // Writes ten placeholder entries, refreshing each row of the records window as its entry
-    // is written (nothing while the rows are unbound).
-    void inicializar_fichero();
+    // Writes ten placeholder entries, then refreshes each row of the records window (nothing
+    // while the rows are unbound). soloSiFalta: the caller found no table, and one that another
+    // game has made since is kept.
+    void inicializar_fichero(bool soloSiFalta = false);
     void OKBtnClick();
 
     QLabel *Panel1 = nullptr;

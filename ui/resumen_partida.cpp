@@ -50,7 +50,7 @@ void Tfingame::FormActivate() {
     total = static_cast<std::uint16_t>(Form1->juego().bonus() + Form1->juego().puntos());
     ponerTexto(Label9, QString::number(total) + QStringLiteral(" Ptos."));
     if (!FicheroRecords().existe())
-        reseteador->inicializar_fichero();
+        reseteador->inicializar_fichero(true);
 }
 
 void Tfingame::OKBtnClick() {

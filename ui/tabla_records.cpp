@@ -147,7 +147,7 @@ void TGanadores::carga() {
 
     FicheroRecords fichero;
     if (!fichero.existe())
-        reseteador->inicializar_fichero();
+        reseteador->inicializar_fichero(true);
 
     fichero.leer([&](int r, const TRegistro &e) {
         const TFila &fila = filas[static_cast<std::size_t>(r)];

@@ -64,6 +64,8 @@ TEST(CodigosError, CadaErrnoSuCodigoYTexto) {
 // ---- Initialise, rewrite, read on a real folder --------------------------------------------
 
 class Fichero : public ConCarpeta {};
+
+std::vector<int> filasTodas() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
 TEST_F(Fichero, InicializarEscribeDiezMarcadoresYLuegoRefrescaCadaFila) {
     FicheroRecords f(ruta());
     std::vector<int> filas;
@@ -75,6 +77,24 @@ TEST_F(Fichero, InicializarEscribeDiezMarcadoresYLuegoRefrescaCadaFila) {
     EXPECT_EQ(filas, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
     EXPECT_TRUE(f.existe());
+}
+
+// The first creation: a table another game has made since the caller found none is kept, rows
+// untouched; a missing one is made.
+TEST_F(Fichero, InicializarSiFaltaRespetaLaTablaDeOtraPartida) {
+    for (const bool habia : {true, false}) {
+        SCOPED_TRACE(habia ? "made meanwhile" : "still missing");
+        std::filesystem::remove(ruta());
+        const Bytes suya = unir(entradasRaras(10));
+        if (habia)
+            escribirBytes(ruta(), suya);
+        std::vector<int> filas;
+        FicheroRecords(ruta()).inicializar([&](int i) { filas.push_back(i); },
+                                           FicheroRecords::Cuando::SiFalta);
+        EXPECT_EQ(leerBytes(ruta()), habia ? suya : diezMarcadores());
+        EXPECT_EQ(filas, habia ? std::vector<int>{} : filasTodas());
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
 }
 
 TEST_F(Fichero, InicializarSobreUnFicheroLargoLoDejaEnCientoSesentaBytes) {
@@ -250,8 +270,6 @@ TEST_F(Fichero, NombresImposiblesSonNombreNoValido) {
 }
 
 // ---- Failures while writing ----------------------------------------------------------------
-
-std::vector<int> filasTodas() { return {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}; }
 
 struct Paso1 {
     const char *nombre;
