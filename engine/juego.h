@@ -181,7 +181,7 @@ private:
     std::int64_t ultimaHora_ = -1; // last time of day read, in ms
     std::chrono::steady_clock::time_point horaVistaDesde_{};
     std::int64_t lecturasIguales_ = 0; // readings since the time of day last moved
-    std::int64_t adelanto_ = 0; // ms counted on while the time of day stands still
+    std::int64_t adelanto_ = 0;        // ms counted on while the time of day stands still
     Generador generador_;
     bool imagenesListas_ = false;
 
