@@ -35,7 +35,7 @@ void elegirPlataformas() {
     qputenv("QT_QPA_PLATFORM", lista);
 }
 
-// What Qt says while it looks for a platform: held back, and shown in the one line below if it
+// What Qt says while it looks for a platform: held back, and shown below the game's line if it
 // finds none. A message handler has no context of its own, hence the global.
 struct Aviso {
     QtMsgType tipo;
@@ -44,26 +44,38 @@ struct Aviso {
 };
 QList<Aviso> avisosDePlataforma;
 
+// The game's one line, then the reasons Qt gave, each message on a line of its own (Qt's may span
+// lines or lack their end of line).
+void decirSinPantalla(const QString &fatal) {
+    QStringList lineas;
+    bool cargador = false;
+    for (const Aviso &a : std::as_const(avisosDePlataforma)) {
+        cargador = cargador || qstrcmp(a.categoria, "qt.qpa.plugin") == 0;
+        if (a.tipo != QtDebugMsg && a.tipo != QtInfoMsg)
+            lineas.append(a.texto.simplified());
+    }
+    // After the plugin loader's reports, Qt's fatal error only sums them up.
+    if (!cargador)
+        lineas.append(fatal.simplified());
+    lineas.removeAll(QString());
+    QString texto =
+        QStringLiteral(
+            "brivanta-memory: no se puede mostrar el juego en ninguna pantalla (QT_QPA_PLATFORM=%1)")
+            .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    if (!lineas.isEmpty())
+        texto += QStringLiteral(":\n") + lineas.join(u'\n');
+    std::fprintf(stderr, "%s\n", texto.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
 // When no platform in the list starts, Qt reports a fatal error and aborts. The report comes here
-// first: one line that says which platforms failed and why, and a plain exit with status 1.
+// first, and the program ends with status 1 instead.
 void alBuscarPlataforma(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
     if (tipo != QtFatalMsg) {
         avisosDePlataforma.append({tipo, contexto.category, texto});
         return;
     }
-    QStringList motivos;
-    for (const Aviso &a : std::as_const(avisosDePlataforma))
-        if (a.tipo != QtDebugMsg && a.tipo != QtInfoMsg)
-            motivos.append(a.texto.trimmed());
-    QString linea =
-        QStringLiteral(
-            "brivanta-memory: no se puede mostrar el juego en ninguna pantalla (QT_QPA_PLATFORM=%1")
-            .arg(qEnvironmentVariable("QT_QPA_PLATFORM"));
-    if (!motivos.isEmpty())
-        linea += QStringLiteral(": ") + motivos.join(QStringLiteral("; "));
-    linea += u')';
-    std::fprintf(stderr, "%s\n", linea.toLocal8Bit().constData());
-    std::fflush(stderr);
+    decirSinPantalla(texto);
     // Nothing to tidy up: the application object is only half built.
     std::_Exit(EXIT_FAILURE);
 }
@@ -91,6 +103,12 @@ int main(int argc, char *argv[]) {
     brivanta::usarFuentesPropias();
     const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);
     Aplicacion app(argc, argv);
+    // A platform may start with no screen at all (linuxfb without a framebuffer): nothing can be
+    // shown there, and laying out a window crashes.
+    if (QGuiApplication::screens().isEmpty()) {
+        decirSinPantalla({});
+        return EXIT_FAILURE;
+    }
     qInstallMessageHandler(anterior);
     // The messages of a start that worked go where they always go.
     for (const Aviso &a : std::as_const(avisosDePlataforma))

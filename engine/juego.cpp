@@ -14,9 +14,9 @@ Hora horaDelSistema() {
 Juego::Juego(VistaJuego &vista, Reloj reloj, Monotono monotono)
     : vista_(vista), reloj_(std::move(reloj)), monotono_(std::move(monotono)) {}
 
-// The deal waits for the time of day to move on. One that has stood still for a long while (a
-// stopped or faked clock) is not going to: from then on each reading counts one millisecond more,
-// so the deal finishes. A clock that moves is used as it is.
+// The deal waits for the time of day to move on. One that has stood still for a long while or for
+// many readings (a stopped or faked clock) is not going to: from then on each reading counts one
+// millisecond more, so the deal finishes. A clock that moves is used as it is.
 Hora Juego::leerReloj() {
     const Hora h = reloj_();
     const auto ahora = monotono_();
@@ -24,10 +24,11 @@ Hora Juego::leerReloj() {
     if (ms != ultimaHora_) {
         ultimaHora_ = ms;
         horaVistaDesde_ = ahora;
+        lecturasIguales_ = 0;
         adelanto_ = 0;
         return h;
     }
-    if (ahora - horaVistaDesde_ < kRelojParado)
+    if (++lecturasIguales_ < kLecturasParado && ahora - horaVistaDesde_ < kRelojParado)
         return h;
     return horaDe(ms + ++adelanto_);
 }

@@ -109,8 +109,12 @@ public:
     static constexpr int kBarraPaso = 25;
     static constexpr std::uint8_t kTicksInactividad = 99;
 
-    // A time of day that has not moved for this long is taken to have stopped.
+    // A time of day that has not moved for this long, or for this many readings in a row, is
+    // taken to have stopped. The count holds where the monotonic clock stands still or crawls
+    // too (a faked clock): a real clock's millisecond lasts a few thousand readings; this many
+    // take a few milliseconds even where each reading goes through a clock faker.
     static constexpr std::chrono::seconds kRelojParado{1};
+    static constexpr std::int64_t kLecturasParado = 50'000;
 
     Juego(VistaJuego &vista, Reloj reloj, Monotono monotono = std::chrono::steady_clock::now);
 
@@ -176,7 +180,8 @@ private:
     Monotono monotono_;
     std::int64_t ultimaHora_ = -1; // last time of day read, in ms
     std::chrono::steady_clock::time_point horaVistaDesde_{};
-    std::int64_t adelanto_ = 0; // ms counted on while the time of day stands still
+    std::int64_t lecturasIguales_ = 0; // readings since the time of day last moved
+    std::int64_t adelanto_ = 0;        // ms counted on while the time of day stands still
     Generador generador_;
     bool imagenesListas_ = false;
 

@@ -88,13 +88,32 @@ FcConfig *configuracionFuentes(const std::vector<std::string> &ficheros, const s
     return config;
 }
 
+std::vector<std::string> ficherosPropios() {
+#if defined(BRIVANTA_FUENTE_SANS) && defined(BRIVANTA_FUENTE_SANS_NEGRITA) && defined(BRIVANTA_FUENTE_COMIC)
+    std::vector<std::string> ficheros = {BRIVANTA_FUENTE_SANS, BRIVANTA_FUENTE_SANS_NEGRITA,
+                                         BRIVANTA_FUENTE_COMIC};
+#if defined(BRIVANTA_FUENTE_RESPALDO) && defined(BRIVANTA_FUENTE_RESPALDO_NEGRITA)
+    // A face with a glyph for what the three lack (U+FFFD above all): no request names it, so it
+    // only fills in missing characters. Left out if it is gone.
+    std::error_code e;
+    for (const char *f : {BRIVANTA_FUENTE_RESPALDO, BRIVANTA_FUENTE_RESPALDO_NEGRITA})
+        if (std::filesystem::is_regular_file(f, e))
+            ficheros.emplace_back(f);
+#endif
+    return ficheros;
+#else
+    return {};
+#endif
+}
+
 bool usarFuentesPropias() {
-#if defined(BRIVANTA_FUENTE_SANS) && defined(BRIVANTA_FUENTE_SANS_NEGRITA) &&                                \
-    defined(BRIVANTA_FUENTE_COMIC) && defined(BRIVANTA_CACHE_FUENTES)
+#if defined(BRIVANTA_CACHE_FUENTES)
     if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH"))
         return false;
-    FcConfig *config = configuracionFuentes(
-        {BRIVANTA_FUENTE_SANS, BRIVANTA_FUENTE_SANS_NEGRITA, BRIVANTA_FUENTE_COMIC}, BRIVANTA_CACHE_FUENTES);
+    const std::vector<std::string> ficheros = ficherosPropios();
+    if (ficheros.empty())
+        return false;
+    FcConfig *config = configuracionFuentes(ficheros, BRIVANTA_CACHE_FUENTES);
     if (!config)
         return false;
     const bool hecho = FcConfigSetCurrent(config);

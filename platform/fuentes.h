@@ -20,7 +20,11 @@ namespace brivanta {
 // The caller owns the result (FcConfigDestroy).
 FcConfig *configuracionFuentes(const std::vector<std::string> &ficheros, const std::string &cache);
 
-// Makes that configuration, built from the files found at build time, the process's own. Call it
+// The game's font files, found at build time: its three faces, then the face that fills in the
+// characters they lack, where that is still there. Empty when the build found no faces.
+std::vector<std::string> ficherosPropios();
+
+// Makes that configuration, built from those files, the process's own. Call it
 // before QApplication. False, and the system's configuration is read as usual, when a file is
 // gone or when the user chose a configuration through FONTCONFIG_FILE or FONTCONFIG_PATH.
 bool usarFuentesPropias();

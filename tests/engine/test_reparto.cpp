@@ -215,22 +215,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.nombre); });
 
 // A time of day that stops: the deal goes on as if it moved one millisecond per reading once it
-// has stood still for a second by the monotonic clock, and is untouched while it moves.
+// has stood still for a second by the monotonic clock, or for kLecturasParado readings (the
+// monotonic clock standing still or crawling too, as under a clock faker), and is untouched while
+// it moves.
 struct RelojQueSePara {
     const char *nombre;
     Guion hora;
-    std::chrono::milliseconds pasoMonotono; // monotonic time per reading of the time of day
-    Guion comoSiFuera;                      // the clock the deal must come out as
+    std::chrono::nanoseconds pasoMonotono; // monotonic time per reading of the time of day
+    Guion comoSiFuera;                     // the clock the deal must come out as
 };
+
+// The time of day moves on one millisecond every `lecturas` readings.
+Guion aRastras(std::int64_t desde, std::int64_t lecturas) {
+    return [=](int i) { return (desde + i / lecturas) % kMsDia; };
+}
 
 TEST(Reparto, UnRelojParadoNoDetieneElReparto) {
     constexpr std::int64_t t = 45296789;
+    constexpr int cuenta = static_cast<int>(Juego::kLecturasParado);
     const Guion parado = [](int) { return t; };
     const std::vector<RelojQueSePara> casos = {
         {"parado, 1 ms por lectura", parado, std::chrono::milliseconds(1), detenido(t, 1000)},
         {"parado, 1 s por lectura", parado, std::chrono::seconds(1), detenido(t, 1)},
         {"se mueve, 10 s por lectura", sucesivos(t), std::chrono::seconds(10), sucesivos(t)},
         {"a saltos, 0.4 s por lectura", tartamudo(t), std::chrono::milliseconds(400), tartamudo(t)},
+        {"parados los dos", parado, std::chrono::nanoseconds(0), detenido(t, cuenta)},
+        // A thousandth of real speed: a millisecond lasts millions of readings, and the monotonic
+        // clock takes a nanosecond per reading.
+        {"los dos a rastras", aRastras(t, 5'000'000), std::chrono::nanoseconds(1), detenido(t, cuenta)},
+        // Moving, however slowly, within the count: used as it is.
+        {"a rastras, justo dentro de la cuenta", aRastras(t, cuenta - 1), std::chrono::nanoseconds(1),
+         aRastras(t, cuenta - 1)},
     };
     for (const auto &caso : casos) {
         for (int n : {20, 30, 42}) {
@@ -245,7 +260,7 @@ TEST(Reparto, UnRelojParadoNoDetieneElReparto) {
             juego.imagenesListas();
             juego.nivel(n == cartasDeNivel(Nivel::Facil), n == cartasDeNivel(Nivel::Intermedio),
                         n == cartasDeNivel(Nivel::Dificil));
-            juego.nuevo();
+            EXPECT_NO_THROW(juego.nuevo()); // the scripted clock throws when a deal does not finish
             const Reparto esperado = repartoDeReferencia(n, caso.comoSiFuera);
             EXPECT_EQ(figurasDe(juego, n), esperado.figuras);
             EXPECT_EQ(reloj.lecturas(), esperado.lecturas);

@@ -23,9 +23,6 @@ struct Liberar {
 using Config = std::unique_ptr<FcConfig, Liberar>;
 using Patron = std::unique_ptr<FcPattern, Liberar>;
 
-const std::vector<std::string> kFicheros = {BRIVANTA_FUENTE_SANS, BRIVANTA_FUENTE_SANS_NEGRITA,
-                                            BRIVANTA_FUENTE_COMIC};
-
 // Scans land in a folder of the test's own, never in the system's cache.
 class Fuentes : public ::testing::Test {
 protected:
@@ -68,8 +65,9 @@ std::string valor(const FcPattern *p, const char *propiedad) {
     }
 }
 
+// With the face that fills in missing characters too: no face the windows ask for may change.
 TEST_F(Fuentes, CadaTipoDeLasVentanasCoincideConElDelSistema) {
-    Config propia(brivanta::configuracionFuentes(kFicheros, cache()));
+    Config propia(brivanta::configuracionFuentes(brivanta::ficherosPropios(), cache()));
     ASSERT_NE(propia, nullptr);
     Config sistema(FcInitLoadConfigAndFonts());
     ASSERT_NE(sistema, nullptr);

@@ -4,7 +4,8 @@
 # copied into bin/, a few picture files where it looks for them, and in place of the game a
 # stand-in that notes where it was started and exits, so no display is needed.
 #   launcher_test.sh LAUNCHER CASE
-# CASE: primer_arranque, a_la_vez, solo_lectura, graphics_no_enlace. Exit 77 means skipped.
+# CASE: primer_arranque, a_la_vez, solo_lectura, graphics_no_enlace, home_relativo, ruta_larga.
+# Exit 77 means skipped.
 set -u
 lanzador=$1
 caso=$2
@@ -104,6 +105,15 @@ sin_restos() { # sin_restos DATA_FOLDER WHEN
   [ -z "$restos" ] || mal "$2: left in the data folder: $restos"
 }
 
+# A failed start says what to do in one line of the launcher's own (no raw tool error) that
+# names the given text, and the game does not run.
+una_linea() { # una_linea WHEN ERROR_FILE TEXT
+  [ "$(wc -l <"$2")" -eq 1 ] || mal "$1: not one line on stderr: $(cat "$2")"
+  grep -q '^brivanta-memory: ' "$2" || mal "$1: not the launcher's line: $(cat "$2")"
+  grep -q -F -- "$3" "$2" || mal "$1: the message does not name $3: $(cat "$2")"
+  [ -z "$(arranques)" ] || mal "$1: the game ran"
+}
+
 case $caso in
 primer_arranque)
   # No XDG_DATA_HOME: the folder under HOME, made at the first start; arguments pass through.
@@ -189,17 +199,34 @@ solo_lectura)
   [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "read-only folder with the right link: the game did not run there"
   enlace_bien "$datos" || mal "the link changed"
 
-  # A stale link it cannot remake: it stops with an error instead of running without pictures.
-  chattr -i "$datos" 2>/dev/null
-  chmod u+w "$datos"
-  ln -sfn "$tmp/viejo" "$datos/Graphics"
-  if [ ${#como[@]} -gt 0 ]; then chmod 555 "$datos"; elif [ "$(id -u)" != 0 ]; then chmod a-w "$datos"; else chattr +i "$datos"; fi
+  # Puts a link in place, then makes the folder read-only again the same way.
+  enlazar_y_cerrar() { # enlazar_y_cerrar TARGET
+    chattr -i "$datos" 2>/dev/null
+    chmod u+w "$datos"
+    ln -sfn "$1" "$datos/Graphics"
+    if [ ${#como[@]} -gt 0 ]; then chmod 555 "$datos"; elif [ "$(id -u)" != 0 ]; then chmod a-w "$datos"; else chattr +i "$datos"; fi
+  }
+
+  # A stale link it cannot remake: it stops with one line saying so, instead of running without
+  # pictures.
+  enlazar_y_cerrar "$tmp/viejo"
   if arrancar "$tmp/xdg" "${como[@]}" -- 2>"$tmp/error"; then
     mal "read-only folder with a stale link: the launcher did not fail"
   fi
-  [ -s "$tmp/error" ] || mal "read-only folder with a stale link: nothing said on stderr"
-  [ -z "$(arranques)" ] || mal "read-only folder with a stale link: the game ran"
+  una_linea "read-only folder with a stale link" "$tmp/error" "$datos"
   sin_restos "$datos" "read-only folder"
+
+  # The right folder written with a trailing slash is the right link: left alone, the game starts.
+  enlazar_y_cerrar "$(real "$graficos")/"
+  arrancar "$tmp/xdg" "${como[@]}" -- 2>"$tmp/error" || mal "read-only folder, link with a trailing slash: $(cat "$tmp/error")"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "read-only folder, link with a trailing slash: the game did not run there"
+  [ "$(readlink "$datos/Graphics")" = "$(real "$graficos")/" ] || mal "the link with a trailing slash changed"
+
+  # A data folder it cannot make.
+  if arrancar "$datos/dentro" "${como[@]}" -- 2>"$tmp/error"; then
+    mal "data folder inside a read-only one: the launcher did not fail"
+  fi
+  una_linea "data folder inside a read-only one" "$tmp/error" "$datos/dentro/brivanta-memory"
   ;;
 
 graphics_no_enlace)
@@ -227,6 +254,58 @@ graphics_no_enlace)
     fi
     sin_restos "$datos" "$tipo named Graphics"
   done
+  ;;
+
+home_relativo)
+  # A relative HOME is refused, also when a relative XDG_DATA_HOME is ignored; nothing is made in
+  # the folder the user is in.
+  while IFS='|' read -r home xdg; do
+    rm -rf "$tmp/aqui"
+    mkdir "$tmp/aqui"
+    fila="HOME='$home' XDG_DATA_HOME='$xdg'"
+    if (cd "$tmp/aqui" && env -u HOME -u XDG_DATA_HOME ${home:+HOME="$home"} ${xdg:+XDG_DATA_HOME="$xdg"} \
+      BRIVANTA_PRUEBA_REGISTRO="$registro" "$bin/brivanta-memory") 2>"$tmp/error"; then
+      mal "$fila: the launcher did not fail"
+    fi
+    una_linea "$fila" "$tmp/error" HOME
+    [ -z "$(listar "$tmp/aqui")" ] || mal "$fila: made $(listar "$tmp/aqui") in the current folder"
+  done <<'FILAS'
+relativo|
+.local/..|
+relativo|tambien/relativo
+|
+|tambien/relativo
+FILAS
+  # An absolute XDG_DATA_HOME does not need HOME.
+  (cd "$tmp/aqui" && env HOME=relativo XDG_DATA_HOME="$tmp/xdg" BRIVANTA_PRUEBA_REGISTRO="$registro" \
+    "$bin/brivanta-memory") || mal "relative HOME, absolute XDG_DATA_HOME: the launcher failed"
+  [ "$(arranques)" = "$(real "$tmp/xdg/brivanta-memory")|si|" ] ||
+    mal "relative HOME, absolute XDG_DATA_HOME: the game did not run in \$XDG_DATA_HOME/brivanta-memory"
+  ;;
+
+ruta_larga)
+  # Paths the system refuses as too long: the data folder just under PATH_MAX (only the temporary
+  # link's name is too long), beyond it, and one name longer than NAME_MAX.
+  nombre=$(printf 'n%.0s' $(seq 250))
+  hasta() { # hasta LENGTH: a path under $tmp/largo of exactly that many bytes
+    local r=$tmp/largo
+    while [ $((${#r} + 251)) -le "$1" ]; do r=$r/$nombre; done
+    local resto=$(($1 - ${#r} - 1))
+    [ "$resto" -gt 0 ] && r=$r/$(printf 'r%.0s' $(seq "$resto"))
+    printf '%s' "$r"
+  }
+  # PATH_MAX counts the final NUL; "Graphics" fits in the longest data folder, ".Graphics.PID" not.
+  maximo=$(($(getconf PATH_MAX /) - 1))
+  sufijo=/brivanta-memory/Graphics
+  for xdg in "$(hasta $((maximo - ${#sufijo})))" "$(hasta $((maximo + 200)))" "$tmp/largo/$nombre$nombre"; do
+    fila="XDG_DATA_HOME of ${#xdg} bytes"
+    if arrancar "$xdg" -- 2>"$tmp/error"; then
+      mal "$fila: the launcher did not fail"
+    fi
+    una_linea "$fila" "$tmp/error" XDG_DATA_HOME
+    grep -q -F "demasiado larga" "$tmp/error" || mal "$fila: the message does not say the path is too long"
+  done
+  [ "$(listar "$graficos")" = "$contenido_graficos" ] || mal "the pictures folder changed"
   ;;
 
 *)

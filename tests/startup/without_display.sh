@@ -1,32 +1,47 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Starts the program with the given QT_QPA_PLATFORM and no display of any kind. It must say so in
-# one line and exit with status 1, not die of a signal.
-#   without_display.sh PROGRAM PLATFORM
+# Starts the program with the given QT_QPA_PLATFORM ("-": unset) and no display of any kind. It
+# must end with status 1, not die of a signal, and say so in the game's one line, naming the
+# platforms it asked for, with the reason Qt gave on a line of its own below.
+#   without_display.sh PROGRAM PLATFORM ASKED REASON     (ASKED: the list, commas for semicolons)
 set -u
 programa=$1
 plataforma=$2
+pedidas=$(printf '%s' "$3" | tr , ';')
+motivo=$4
+
+# Where the machine has the device the platform draws on, it may have a screen after all.
+case $plataforma in
+  linuxfb) ls /dev/fb* >/dev/null 2>&1 && { echo "a framebuffer device is here: skipped"; exit 77; } ;;
+  eglfs | minimalegl) ls /dev/dri/card* >/dev/null 2>&1 && { echo "a DRM device is here: skipped"; exit 77; } ;;
+esac
+
 trabajo=$(mktemp -d)
 trap 'rm -rf "$trabajo"' EXIT
 cd "$trabajo" || exit 1
 
 # An empty runtime folder: no Wayland compositor's socket to be found there either.
-salida=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$trabajo" QT_QPA_PLATFORM="$plataforma" \
-  timeout -k 5 30 "$programa" 2>&1)
+if [ "$plataforma" = - ]; then
+  salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$trabajo" \
+    timeout -k 5 30 "$programa" 2>&1)
+else
+  salida=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$trabajo" QT_QPA_PLATFORM="$plataforma" \
+    timeout -k 5 30 "$programa" 2>&1)
+fi
 estado=$?
 printf '%s\n' "$salida"
+fallo=0
 if [ "$estado" -ne 1 ]; then
   echo "FAIL: exit status $estado, expected 1"
-  exit 1
+  fallo=1
 fi
-if [ "$(printf '%s\n' "$salida" | wc -l)" -ne 1 ]; then
-  echo "FAIL: expected exactly one line of output"
-  exit 1
+linea="brivanta-memory: no se puede mostrar el juego en ninguna pantalla (QT_QPA_PLATFORM=$pedidas):"
+if [ "$(printf '%s\n' "$salida" | head -n 1)" != "$linea" ]; then
+  echo "FAIL: the first line is not: $linea"
+  fallo=1
 fi
-case $salida in
-  "brivanta-memory: no se puede mostrar el juego en ninguna pantalla (QT_QPA_PLATFORM=$plataforma"*) ;;
-  *)
-    echo "FAIL: not the expected line"
-    exit 1
-    ;;
-esac
+if ! printf '%s\n' "$salida" | tail -n +2 | grep -q -x -F -- "$motivo"; then
+  echo "FAIL: no line of its own below it reads: $motivo"
+  fallo=1
+fi
+exit "$fallo"
