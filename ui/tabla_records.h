@@ -36,6 +36,8 @@ public:
     // Loads the icons and the table from the file into the rows.
     void carga();
     void BitBtn1Click();
+    // The designed layout, or a wider one where a name shown would reach its score.
+    void colocar();
 
     QPushButton *OKBtn = nullptr;
     QPushButton *BitBtn1 = nullptr;
