@@ -2,7 +2,6 @@
 #include "tabla_records.h"
 
 #include "controles.h"
-#include "cp1252.h"
 #include "fichero.h"
 #include "filas.h"
 #include "imagenes.h"
@@ -17,7 +16,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <string>
 
 using namespace brivanta;
 
