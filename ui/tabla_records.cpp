@@ -45,14 +45,13 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente,
     setFont(fuente("Liberation Sans", 11));
     const QFont letraFila = fuente("Liberation Sans", 16);
 
-    // Created in tab order: OK takes the focus at the first showing. Everything right of the
-    // names is placed by colocar().
-    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {349, 385, 75, 25});
+    // Created in tab order: OK takes the focus at the first showing. What depends on the width of
+    // the names is placed by ensanchar().
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {});
     boton(OKBtn, Confirmar);
 
     BitBtn1 = new QPushButton(QStringLiteral("Resetear"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(346, 16, 81, 25);
     QIcon icono;
     if (const QPixmap p = propia(":/arte/resetear.bmp"); !p.isNull())
         icono.addPixmap(p, QIcon::Normal);
@@ -63,9 +62,9 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente,
     // No result: the window stays open behind the confirmation and after it.
     boton(BitBtn1, Ninguno, [this] { BitBtn1Click(); });
 
-    Panel2 = panel(this, QStringLiteral("Panel2"), {7, 7, 299, 410});
-    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {8, 7, 281, 394});
-    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 24, 16,
+    Panel2 = panel(this, QStringLiteral("Panel2"), {});
+    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {});
+    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 0, 16,
                        fuente("Comic Neue", 25));
 
     const QString diseno = QStringLiteral("------------");
@@ -85,7 +84,7 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente,
         Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, kXPuntos, 72 + dy);
     }
 
-    Panel1 = panel(this, QStringLiteral("Panel1"), {312, 52, 144, 189});
+    Panel1 = panel(this, QStringLiteral("Panel1"), {});
     // Font before title, so the title is measured once, in the face it is drawn with.
     GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -104,6 +103,7 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente,
     Image13->setPixmap(propia(":/arte/dificil.bmp"));
     Label23 =
         etiqueta(GroupBox1, QStringLiteral("Label23"), QStringLiteral("Difícil"), 48, 136, letraLeyenda);
+    ensanchar(0);
 }
 
 void TGanadores::FormActivate() {
@@ -126,22 +126,25 @@ void TGanadores::colocar() {
     int mas = 0;
     for (int r = 1; r <= 10; ++r)
         mas = std::max(mas, Label[r]->x() + Label[r]->width() + hueco - kXPuntos);
+    if (kCliente.width() + mas != width())
+        ensanchar(mas);
+}
+
+void TGanadores::ensanchar(int mas) {
     const int ancho = kCliente.width() + mas;
-    if (ancho == width())
-        return;
     // A window on screen keeps its centre where it is.
     if (isVisible())
         move(x() - (ancho - width()) / 2, y());
     setFixedSize(ancho, kCliente.height());
-    OKBtn->move(349 + mas, 385);
-    BitBtn1->move(346 + mas, 16);
-    Panel2->resize(299 + mas, 410);
-    Bevel1->resize(281 + mas, 394);
+    OKBtn->setGeometry(349 + mas, 385, 75, 25);
+    BitBtn1->setGeometry(346 + mas, 16, 81, 25);
+    Panel2->setGeometry(7, 7, 299 + mas, 410);
+    Bevel1->setGeometry(8, 7, 281 + mas, 394);
     // The heading stays centred over the wider table.
     Label31->move(24 + mas / 2, 16);
     for (int r = 1; r <= 10; ++r)
         Label[r + 10]->move(kXPuntos + mas, Label[r + 10]->y());
-    Panel1->move(312 + mas, 52);
+    Panel1->setGeometry(312 + mas, 52, 144, 189);
 }
 
 void TGanadores::carga() {

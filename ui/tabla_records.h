@@ -54,6 +54,10 @@ public:
     QLabel *Label21 = nullptr;
     QLabel *Label22 = nullptr;
     QLabel *Label23 = nullptr;
+
+private:
+    // Everything right of the names `mas` pixels further right, the window that much wider.
+    void ensanchar(int mas);
 };
 
 extern TGanadores *Ganadores;
