@@ -34,8 +34,9 @@ Hora Juego::leerReloj() {
 }
 
 void Juego::mostrar(int k, Dibujo d) {
-    dibujos_[static_cast<std::size_t>(k)] = d;
+    // Noted after the window has shown it: until then dibujo(k) is what the button shows.
     vista_.mostrar(k, d);
+    dibujos_[static_cast<std::size_t>(k)] = d;
 }
 
 void Juego::ponerBarra(int posicion) {
@@ -45,8 +46,8 @@ void Juego::ponerBarra(int posicion) {
 
 void Juego::inibotones() {
     for (int k = 1; k <= kMaxCartas; ++k) {
-        cartas_[static_cast<std::size_t>(k)].figura = static_cast<std::uint8_t>(k);
-        cartas_[static_cast<std::size_t>(k)].descubierta = false;
+        casilla(k).figura = static_cast<std::uint8_t>(k);
+        casilla(k).descubierta = false;
     }
     usadas_.fill(false);
 }
@@ -62,27 +63,27 @@ void Juego::nuevo() {
     ponerBarra(0);
     for (int k = 1; k <= kMaxCartas; ++k) {
         mostrar(k, {Dibujo::Tipo::Reverso, 0});
-        cartas_[static_cast<std::size_t>(k)].resuelta = false;
+        casilla(k).resuelta = false;
     }
     usadas_.fill(false);
     // Only a single flag deals; any other combination leaves the board without a game.
-    const int banderas = int{facil} + int{intermedio} + int{dificil};
+    const int banderas = int{facil_} + int{intermedio_} + int{dificil_};
     if (banderas != 1)
         return;
-    num_cartas_ = cartasDeNivel(facil ? Nivel::Facil : intermedio ? Nivel::Intermedio : Nivel::Dificil);
+    num_cartas_ = cartasDeNivel(facil_ ? Nivel::Facil : intermedio_ ? Nivel::Intermedio : Nivel::Dificil);
     nuevonivel(num_cartas_);
 }
 
 int Juego::confirmarNivel() {
-    if (facil) {
+    if (facil_) {
         nivel(Nivel::Facil);
         return cartasDeNivel(Nivel::Facil);
     }
-    if (intermedio) {
+    if (intermedio_) {
         nivel(Nivel::Intermedio);
         return cartasDeNivel(Nivel::Intermedio);
     }
-    if (dificil) {
+    if (dificil_) {
         nivel(Nivel::Dificil);
         return cartasDeNivel(Nivel::Dificil);
     }
@@ -94,7 +95,7 @@ void Juego::nuevonivel(int n) {
     bonus_ = 0;
     vista_.puntuacion(puntos_, bonus_);
     for (int k = 1; k <= n; ++k) {
-        auto &c = cartas_[static_cast<std::size_t>(k)];
+        auto &c = casilla(k);
         c.repartida = false;
         c.descubierta = false;
         c.vueltas = 0;
@@ -102,16 +103,16 @@ void Juego::nuevonivel(int n) {
     const auto un = static_cast<std::uint32_t>(n);
     int repartidas = 0;
     for (int p = 1; p <= n; ++p) {
-        auto &cp = cartas_[static_cast<std::size_t>(p)];
+        auto &cp = casilla(p);
         if (cp.repartida)
             continue;
         generador_.sembrar(leerReloj());
         int c = 0;
         do {
             c = static_cast<int>(generador_.debajo(kNumFiguras)) + 1;
-        } while (usadas_[static_cast<std::size_t>(c)]);
+        } while (repartida(c));
         cp.imagen = c;
-        usadas_[static_cast<std::size_t>(c)] = true;
+        repartida(c) = true;
         cp.repartida = true;
         cp.figura = static_cast<std::uint8_t>(c);
         ++repartidas;
@@ -121,7 +122,7 @@ void Juego::nuevonivel(int n) {
         while (!colocada && repartidas < n) {
             generador_.sembrar(leerReloj());
             const int j = static_cast<int>(generador_.debajo(un)) + 1;
-            auto &cj = cartas_[static_cast<std::size_t>(j)];
+            auto &cj = casilla(j);
             if (!cj.repartida) {
                 cj.imagen = c;
                 cj.repartida = true;
@@ -134,14 +135,12 @@ void Juego::nuevonivel(int n) {
 }
 
 void Juego::SpeedButtonClick(int k) {
-    if (primera_ != 0 && segunda_ != 0 &&
-        cartas_[static_cast<std::size_t>(segunda_)].figura !=
-            cartas_[static_cast<std::size_t>(primera_)].figura)
+    if (parejaFallidaArriba())
         bingofalse();
     // The turn-back may have run a whole end-of-game sequence and a new deal; judge k against
     // whatever board is in place now, and never outside it.
-    if (enJuego(k) && cartas_[static_cast<std::size_t>(k)].repartida) {
-        auto &c = cartas_[static_cast<std::size_t>(k)];
+    if (enJuego(k) && casilla(k).repartida) {
+        auto &c = casilla(k);
         if (!c.resuelta && !c.descubierta) {
             corriendo_ = true;
             mostrar(k, {Dibujo::Tipo::Cara, c.imagen});
@@ -150,7 +149,7 @@ void Juego::SpeedButtonClick(int k) {
             if (primera_ != 0) {
                 corriendo_ = false;
                 segunda_ = k;
-                auto &p = cartas_[static_cast<std::size_t>(primera_)];
+                auto &p = casilla(primera_);
                 if (c.figura == p.figura) {
                     c.resuelta = true;
                     p.resuelta = true;
@@ -164,9 +163,13 @@ void Juego::SpeedButtonClick(int k) {
     inactividad_ = 0;
 }
 
+bool Juego::parejaFallidaArriba() const {
+    return primera_ != 0 && segunda_ != 0 && casilla(primera_).figura != casilla(segunda_).figura;
+}
+
 void Juego::volverBoca(int k) {
     mostrar(k, {Dibujo::Tipo::Reverso, 0});
-    auto &c = cartas_[static_cast<std::size_t>(k)];
+    auto &c = casilla(k);
     c.descubierta = false;
     if (c.vueltas > 3)
         buscar(k);
@@ -186,19 +189,19 @@ void Juego::bingofalse() {
 
 void Juego::buscar(int c) {
     corriendo_ = false;
-    const auto figura = cartas_[static_cast<std::size_t>(c)].figura;
+    const auto figura = casilla(c).figura;
     int pareja = 0;
     for (int k = 1; k <= num_cartas_; ++k) {
-        if (k != c && cartas_[static_cast<std::size_t>(k)].figura == figura) {
+        if (k != c && casilla(k).figura == figura) {
             pareja = k;
             break;
         }
     }
     mostrar(c, {Dibujo::Tipo::Fallo, 0});
-    cartas_[static_cast<std::size_t>(c)].resuelta = true;
+    casilla(c).resuelta = true;
     if (pareja != 0) {
         mostrar(pareja, {Dibujo::Tipo::Fallo, 0});
-        cartas_[static_cast<std::size_t>(pareja)].resuelta = true;
+        casilla(pareja).resuelta = true;
     }
     resueltas_ += 2;
 }
@@ -216,8 +219,7 @@ void Juego::bingotrue() {
 }
 
 void Juego::puntuar() {
-    const auto s = cartas_[static_cast<std::size_t>(primera_)].vueltas +
-                   cartas_[static_cast<std::size_t>(segunda_)].vueltas;
+    const auto s = casilla(primera_).vueltas + casilla(segunda_).vueltas;
     if (s >= 5 && s <= 8) {
         puntos_ += 50;
         vista_.puntuacion(puntos_, bonus_);
@@ -241,9 +243,7 @@ void Juego::puntuar() {
 
 void Juego::Timer1Timer() {
     ++inactividad_; // 8-bit: 255 goes on to 0
-    if (inactividad_ == kTicksInactividad && primera_ != 0 && segunda_ != 0 &&
-        cartas_[static_cast<std::size_t>(primera_)].figura !=
-            cartas_[static_cast<std::size_t>(segunda_)].figura)
+    if (inactividad_ == kTicksInactividad && parejaFallidaArriba())
         bingofalse();
     if (!corriendo_)
         return;

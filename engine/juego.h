@@ -96,6 +96,7 @@ struct TCarta {
 class VistaJuego {
 public:
     virtual ~VistaJuego() = default;
+    // Juego::dibujo(slot) still reads what the button showed before this call.
     virtual void mostrar(int slot, Dibujo dibujo) = 0;
     virtual void barra(int posicion) = 0;
     virtual void puntuacion(std::uint32_t puntos, std::uint32_t bonus) = 0;
@@ -129,13 +130,13 @@ public:
     void Timer1Timer();
 
     // Level flags; the difficulty dialog and start-up write them.
-    bool facil = false;
-    bool intermedio = false;
-    bool dificil = false;
+    bool facil() const { return facil_; }
+    bool intermedio() const { return intermedio_; }
+    bool dificil() const { return dificil_; }
     void nivel(bool f, bool i, bool d) {
-        facil = f;
-        intermedio = i;
-        dificil = d;
+        facil_ = f;
+        intermedio_ = i;
+        dificil_ = d;
     }
     void nivel(Nivel n) { nivel(n == Nivel::Facil, n == Nivel::Intermedio, n == Nivel::Dificil); }
     // Confirms the level: the first flag set, in the order Fácil, Intermedio, Difícil, wins and
@@ -161,7 +162,6 @@ public:
     int posicionBarra() const { return barra_; }
     // What the engine last asked button k to show.
     Dibujo dibujo(int k) const { return dibujos_.at(static_cast<std::size_t>(k)); }
-    Generador &generador() { return generador_; }
 
 private:
     void nuevonivel(int n);
@@ -174,6 +174,13 @@ private:
     void mostrar(int k, Dibujo d);
     void volverBoca(int k);
     bool enJuego(int k) const { return k >= 1 && k <= num_cartas_; }
+    // Two cards up that do not match: the next click or the idle timeout turns them back.
+    bool parejaFallidaArriba() const;
+    // Slot k of the card table, 1..42; callers keep k in range.
+    TCarta &casilla(int k) { return cartas_[static_cast<std::size_t>(k)]; }
+    const TCarta &casilla(int k) const { return cartas_[static_cast<std::size_t>(k)]; }
+    // Whether picture 1..45 is already in the deal.
+    bool &repartida(int figura) { return usadas_[static_cast<std::size_t>(figura)]; }
 
     VistaJuego &vista_;
     Reloj reloj_;
@@ -184,6 +191,9 @@ private:
     std::int64_t adelanto_ = 0;        // ms counted on while the time of day stands still
     Generador generador_;
     bool imagenesListas_ = false;
+    bool facil_ = false;
+    bool intermedio_ = false;
+    bool dificil_ = false;
 
     std::array<TCarta, kMaxCartas + 1> cartas_{}; // slot 0 unused
     std::array<bool, kNumFiguras + 1> usadas_{};  // picture 0 unused

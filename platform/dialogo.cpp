@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +27,11 @@ QWidget *ventanaEncima(const QWidget *excepto) {
         if (vale(w) && w->isWindow() && qobject_cast<QDialog *>(w) == nullptr)
             return w;
     return nullptr;
+}
+
+bool esLetraDeAcceso(const QString &rotulo, QChar letra) {
+    const QKeySequence propia = QKeySequence::mnemonic(rotulo);
+    return !propia.isEmpty() && propia == QKeySequence(Qt::ALT | letra.toUpper().unicode());
 }
 
 namespace {
@@ -169,10 +175,7 @@ bool Dialogo::event(QEvent *e) {
 
 QAbstractButton *Dialogo::botonDeLetra(QChar letra) const {
     for (QAbstractButton *b : botones_) {
-        const QString t = b->text();
-        const qsizetype i = t.indexOf(u'&');
-        if (i >= 0 && i + 1 < t.size() && t[i + 1].toUpper() == letra.toUpper() && b->isVisible() &&
-            b->isEnabled())
+        if (esLetraDeAcceso(b->text(), letra) && b->isVisible() && b->isEnabled())
             return b;
     }
     return nullptr;

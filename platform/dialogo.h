@@ -28,7 +28,6 @@ public:
     int mostrarModal();
 
     int resultado() const { return resultado_; }
-    void ponerResultado(int r) { resultado_ = r; }
     // What a handler does to close the dialog: result 2, the dialog goes when the handler returns.
     void cerrar();
 
@@ -60,6 +59,9 @@ private:
     QPushButton *cancelar_ = nullptr;
     std::vector<QAbstractButton *> botones_;
 };
+
+// Whether `letra` is the access letter of a caption ("&Si": S or s), as Qt reads the caption.
+bool esLetraDeAcceso(const QString &rotulo, QChar letra);
 
 // The window the next modal dialog or error box goes above.
 QWidget *ventanaEncima(const QWidget *excepto = nullptr);

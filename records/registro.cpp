@@ -2,7 +2,6 @@
 #include "registro.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace brivanta {
 
@@ -55,20 +54,6 @@ std::string TRegistro::nombreCp1252() const {
     // A damaged length byte must not reach past the ten name bytes.
     const std::size_t n = std::min<std::size_t>(nombreLen, kMaxNombre);
     return std::string(nombre.begin(), nombre.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-char etiquetaNivel(int numCartas) {
-    switch (numCartas) {
-    case 20:
-        return 'f';
-    case 30:
-        return 'm';
-    case 42:
-        return 'd';
-    default:
-        // Only three deals exist; anything else is a caller bug, not a level to store.
-        throw std::invalid_argument("no level has " + std::to_string(numCartas) + " cards");
-    }
 }
 
 } // namespace brivanta

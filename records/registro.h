@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One 16-byte entry of "datos.dat", byte for byte, and the level tag a finished deal stores.
+// One 16-byte entry of "datos.dat", byte for byte.
 // Entries are kept as their fields, every byte included, so an entry read and written back
 // is identical to the byte.
 #pragma once
@@ -37,8 +37,5 @@ struct TRegistro {
 
     friend bool operator==(const TRegistro &, const TRegistro &) = default;
 };
-
-// Level tag of a finished deal, from its card count: 20 "f", 30 "m", 42 "d".
-char etiquetaNivel(int numCartas);
 
 } // namespace brivanta

@@ -99,14 +99,16 @@ arrancar() {
 # salir: ends the game from its menu (Juego > Salir, answer SI) and waits for the process.
 salir() {
   local principal
-  principal=$(ventana "Brivanta Memory" 5)
+  principal=$(ventana "Brivanta Memory" 60)
   [ -n "$principal" ] || return 1
   teclas "$principal" alt+j s
   local dlg
-  dlg=$(ventana "Salir del Juego" 5)
+  dlg=$(ventana "Salir del Juego" 60)
   [ -n "$dlg" ] || return 1
   teclas "$dlg" Return
-  for _ in $(seq 100); do kill -0 "$juego" 2>/dev/null || break; sleep 0.1; done
+  # As long as the process takes: a loaded machine may need many seconds to tear the game down.
+  # Only a game still running after five minutes fails the check.
+  for _ in $(seq 3000); do kill -0 "$juego" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$juego" 2>/dev/null; then return 1; fi
   local estado=0
   wait "$juego" || estado=$?

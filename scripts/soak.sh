@@ -4,7 +4,8 @@
 # menu keys and dialog buttons for MINUTES (default 5). Reports crashes, error boxes and resident
 # memory. The exit confirmation is only ever answered "NO"; a program that ends anyway is started
 # again, and counts as a failure only when it ended with a non-zero status or a signal. The run
-# fails on a crash, a bad exit, a sanitizer report or an error box.
+# fails on a crash, a bad exit, a sanitizer report or an error box. Then the installed launcher's
+# race (tests/launcher, case a_la_vez) runs for about 30 s.
 #   bash scripts/soak.sh [BUILD_DIR] [MINUTES]        (BUILD_DIR defaults to build)
 # SOAK_SEED repeats a run's random choices; SOAK_OUT is where screenshots of error boxes go.
 set -uo pipefail
@@ -276,6 +277,22 @@ for log in "$dir"/programa.*.log; do
   fi
 done
 
+# The installed launcher's race, too long for the test run: four starts at the same moment, round
+# after round, for about 30 s.
+carrera="not run (no $build/packaging/brivanta-memory)"
+carrera_mal=0
+if [ -f "$build/packaging/brivanta-memory" ]; then
+  bash tests/launcher/launcher_test.sh "$build/packaging/brivanta-memory" a_la_vez >"$salida/carrera.log" 2>&1
+  case $? in
+    0) carrera=$(tail -n1 "$salida/carrera.log") ;;
+    77) carrera="skipped" ;;
+    *)
+      carrera="FAILED (see $salida/carrera.log)"
+      carrera_mal=1
+      ;;
+  esac
+fi
+
 echo "== soak summary =="
 echo "minutes:               $minutos"
 echo "clicks sent:           $clics"
@@ -290,4 +307,5 @@ echo "RSS start (10 s):      ${rss_inicio:-?}"
 echo "RSS end:               ${rss_fin:-? (program not running at the end)}"
 echo "RSS each minute (kB):  ${muestras[*]:-}"
 echo "windows seen:          $(printf '%s; ' "${!titulos[@]}")"
-[ "$fallos" -eq 0 ] && [ "$informesSaneador" -eq 0 ] && [ ${#cajasVistas[@]} -eq 0 ]
+echo "launcher race:         $carrera"
+[ "$fallos" -eq 0 ] && [ "$informesSaneador" -eq 0 ] && [ ${#cajasVistas[@]} -eq 0 ] && [ "$carrera_mal" -eq 0 ]

@@ -10,8 +10,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include <algorithm>
-
 using namespace brivanta;
 
 TAboutBox *AboutBox = nullptr;
@@ -44,9 +42,8 @@ TAboutBox::TAboutBox() : Dialogo(QStringLiteral("Acerca de ..."), QSize(320, 234
 
     ProductName = etiqueta(Panel1, QStringLiteral("ProductName"), QStringLiteral("Brivanta Memory"), 42, 10,
                            fuente(27, true));
-    // Just below the title: the bold face stands taller than the one it was placed for.
-    Version = etiqueta(Panel1, "Version", QStringLiteral("Version 1.1"), 125,
-                       std::max(37, ProductName->y() + ProductName->height()));
+    // Its box overlaps the title's, but not its ink; the label has no background of its own.
+    Version = etiqueta(Panel1, "Version", QStringLiteral("Version 1.1"), 125, 37);
     Autor = etiqueta(Panel1, "Autor", QStringLiteral("© 2026 el equipo de Brivanta Memory"), 41, 124);
     Label3 = etiqueta(Panel1, "Label3", QStringLiteral("contacto@brivanta.example"), 81, 140);
 

@@ -72,17 +72,17 @@ void TOKBottomDlg::FormCreate() {
 
 void TOKBottomDlg::FormActivate() {
     const Juego &j = Form1->juego();
-    if (j.facil) {
+    if (j.facil()) {
         RadioButton1->setChecked(true);
         RadioButton2->setChecked(false);
         RadioButton3->setChecked(false);
     }
-    if (j.intermedio) {
+    if (j.intermedio()) {
         RadioButton1->setChecked(false);
         RadioButton2->setChecked(true);
         RadioButton3->setChecked(false);
     }
-    if (j.dificil) {
+    if (j.dificil()) {
         RadioButton1->setChecked(false);
         RadioButton2->setChecked(false);
         RadioButton3->setChecked(true);

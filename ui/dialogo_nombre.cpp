@@ -6,20 +6,13 @@
 #include "fichero.h"
 #include "ventana_principal.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QContextMenuEvent>
 #include <QFrame>
-#include <QGuiApplication>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QValidator>
+
+#include <algorithm>
 
 using namespace brivanta;
 
@@ -38,92 +31,30 @@ QString sinControles(QString texto) {
     return texto;
 }
 
-// The last word on whatever way text gets into the box.
+// Every way text gets into the box (typing, paste, middle click, drop, input method) ends in
+// this check, which may edit what it is given: controls go first, then whatever went in beyond
+// ten characters, so a pasted name of ten with a line break after it still arrives whole and a
+// full box takes no more, wherever the cursor stands.
 class ValidadorNombre : public QValidator {
 public:
     using QValidator::QValidator;
 
     State validate(QString &texto, int &pos) const override {
-        const QString limpio = sinControles(texto);
-        if (limpio.size() != texto.size()) {
-            pos = static_cast<int>(sinControles(texto.left(pos)).size());
+        QString limpio = sinControles(texto);
+        auto cursor = sinControles(texto.left(pos)).size();
+        if (const auto sobra = limpio.size() - kMaxNombre; sobra > 0) {
+            // The cursor stands just after what came in: that is what is cut.
+            const auto desde = std::max<qsizetype>(0, cursor - sobra);
+            limpio.remove(desde, cursor - desde);
+            limpio.truncate(kMaxNombre);
+            cursor = desde;
+        }
+        if (limpio != texto) {
             texto = limpio;
+            pos = static_cast<int>(cursor);
         }
         return Acceptable;
     }
-};
-
-// The box drops controls from pasted, dropped and composed text before the length limit cuts
-// it, so a pasted name of ten characters with a line break after it still arrives whole.
-class CampoNombre : public QLineEdit {
-public:
-    explicit CampoNombre(const QString &texto, QWidget *padre) : QLineEdit(texto, padre) {
-        setValidator(new ValidadorNombre(this));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override {
-        if (e->matches(QKeySequence::Paste) && !isReadOnly()) {
-            pegar(QClipboard::Clipboard);
-            e->accept();
-            return;
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-
-    void contextMenuEvent(QContextMenuEvent *e) override {
-        QMenu *menu = createStandardContextMenu();
-        // The standard menu's paste is the action wired to QLineEdit::paste (by name in Qt 6.4, by
-        // pointer in later versions); it gets the clean one instead.
-        for (QAction *a : menu->actions()) {
-            if (disconnect(a, SIGNAL(triggered()), this, SLOT(paste())) ||
-                disconnect(a, &QAction::triggered, this, &QLineEdit::paste))
-                connect(a, &QAction::triggered, this, [this] { pegar(QClipboard::Clipboard); });
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(e->globalPos());
-    }
-
-    void mouseReleaseEvent(QMouseEvent *e) override {
-        if (e->button() == Qt::MiddleButton && !isReadOnly() &&
-            QGuiApplication::clipboard()->supportsSelection()) {
-            deselect();
-            pegar(QClipboard::Selection);
-            e->accept();
-            return;
-        }
-        QLineEdit::mouseReleaseEvent(e);
-    }
-
-    void dropEvent(QDropEvent *e) override {
-        const QString texto = e->mimeData()->text();
-        const QString limpio = sinControles(texto);
-        if (limpio == texto) {
-            QLineEdit::dropEvent(e);
-            return;
-        }
-        QMimeData datos;
-        datos.setText(limpio);
-        QDropEvent copia(e->position(), e->possibleActions(), &datos, e->buttons(), e->modifiers());
-        QLineEdit::dropEvent(&copia);
-        e->setDropAction(copia.dropAction());
-        e->setAccepted(copia.isAccepted());
-    }
-
-    void inputMethodEvent(QInputMethodEvent *e) override {
-        const QString limpio = sinControles(e->commitString());
-        if (limpio == e->commitString()) {
-            QLineEdit::inputMethodEvent(e);
-            return;
-        }
-        QInputMethodEvent copia(e->preeditString(), e->attributes());
-        copia.setCommitString(limpio, e->replacementStart(), e->replacementLength());
-        QLineEdit::inputMethodEvent(&copia);
-        e->setAccepted(copia.isAccepted());
-    }
-
-private:
-    void pegar(QClipboard::Mode modo) { insert(sinControles(QGuiApplication::clipboard()->text(modo))); }
 };
 
 } // namespace
@@ -142,10 +73,12 @@ Tplayer::Tplayer() : Dialogo(QStringLiteral("Nombre del Campeón"), QSize(266, 1
     Label1->adjustSize();
 
     // Created once and never reset: a later game offers the name typed last.
-    Edit1 = new CampoNombre(QStringLiteral("Jugador"), Panel1);
+    Edit1 = new QLineEdit(QStringLiteral("Jugador"), Panel1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setFont(fuente(15));
-    Edit1->setMaxLength(kMaxNombre);
+    // The validator holds the length limit too: the edit box's own would cut a paste before its
+    // controls are dropped.
+    Edit1->setValidator(new ValidadorNombre(Edit1));
     // The caption names the box for screen readers.
     Label1->setBuddy(Edit1);
     Edit1->setGeometry(98, 10, 135, 24);

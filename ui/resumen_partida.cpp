@@ -15,9 +15,23 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <stdexcept>
+#include <string>
+#include <utility>
+
 using namespace brivanta;
 
 Tfingame *fingame = nullptr;
+
+char brivanta::etiquetaNivel(int numCartas) {
+    const std::pair<Nivel, char> etiquetas[] = {
+        {Nivel::Facil, 'f'}, {Nivel::Intermedio, 'm'}, {Nivel::Dificil, 'd'}};
+    for (const auto &[nivel, etiqueta] : etiquetas)
+        if (cartasDeNivel(nivel) == numCartas)
+            return etiqueta;
+    // Only three deals exist; anything else is a caller bug, not a level to store.
+    throw std::invalid_argument("no level has " + std::to_string(numCartas) + " cards");
+}
 
 Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 233), true) {
     setObjectName(QStringLiteral("fingame"));

@@ -39,3 +39,8 @@ public:
 };
 
 extern Tfingame *fingame;
+
+namespace brivanta {
+// The records file's tag for the level whose deal has this many cards ("f", "m" or "d").
+char etiquetaNivel(int numCartas);
+} // namespace brivanta

@@ -2,7 +2,6 @@
 #include "tabla_records.h"
 
 #include "controles.h"
-#include "cp1252.h"
 #include "fichero.h"
 #include "filas.h"
 #include "imagenes.h"
@@ -17,7 +16,6 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <string>
 
 using namespace brivanta;
 
@@ -38,47 +36,22 @@ QPixmap icono(const QString &ruta) { return conDensa(cargarIcono(ruta), ruta); }
 // Where the rows' name and score labels stand as designed.
 constexpr int kXNombre10 = 72;
 constexpr int kXPuntos = 200;
-
-// How far the score column and everything right of it move so that the longest row a file can
-// give, the tenth rank with ten of the widest character of the code page, ends before the score.
-int ensanche(const QFont &letraFila) {
-    const QFontMetrics medida(letraFila);
-    char ancha = ' ';
-    int maximo = -1;
-    for (int b = 0x20; b <= 0xFF; ++b) {
-        const auto c = static_cast<char>(b);
-        const int a = medida.horizontalAdvance(QString::fromStdU32String(desdeCp1252(std::string(1, c))));
-        if (a > maximo) {
-            maximo = a;
-            ancha = c;
-        }
-    }
-    QLabel fila;
-    fila.setTextFormat(Qt::PlainText);
-    fila.setFont(letraFila);
-    fila.setText(
-        QString::fromStdU32String(textoNombreFila(10, TRegistro::nuevo(std::string(10, ancha), 0, 'p'))));
-    fila.adjustSize();
-    constexpr int kHueco = 8;
-    return std::max(0, kXNombre10 + fila.width() + kHueco - kXPuntos);
-}
+constexpr QSize kCliente(462, 422);
 
 } // namespace
 
-TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462, 422), true) {
+TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente, true) {
     setObjectName(QStringLiteral("Ganadores"));
     setFont(fuente("Liberation Sans", 11));
     const QFont letraFila = fuente("Liberation Sans", 16);
-    const int mas = ensanche(letraFila);
-    setFixedSize(462 + mas, 422);
 
-    // Created in tab order: OK takes the focus at the first showing.
-    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {349 + mas, 385, 75, 25});
+    // Created in tab order: OK takes the focus at the first showing. What depends on the width of
+    // the names is placed by ensanchar().
+    OKBtn = botonOK(this, QStringLiteral("OKBtn"), {});
     boton(OKBtn, Confirmar);
 
     BitBtn1 = new QPushButton(QStringLiteral("Resetear"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setGeometry(346 + mas, 16, 81, 25);
     QIcon icono;
     if (const QPixmap p = propia(":/arte/resetear.bmp"); !p.isNull())
         icono.addPixmap(p, QIcon::Normal);
@@ -89,11 +62,10 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
     // No result: the window stays open behind the confirmation and after it.
     boton(BitBtn1, Ninguno, [this] { BitBtn1Click(); });
 
-    // The table's panel grows with the name column; its heading stays centred.
-    Panel2 = panel(this, QStringLiteral("Panel2"), {7, 7, 299 + mas, 410});
-    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {8, 7, 281 + mas, 394});
-    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 24 + mas / 2,
-                       16, fuente("Comic Neue", 25));
+    Panel2 = panel(this, QStringLiteral("Panel2"), {});
+    Bevel1 = bisel(Panel2, QStringLiteral("Bevel1"), {});
+    Label31 = etiqueta(Panel2, QStringLiteral("Label31"), QStringLiteral("TABLA DE RECORDS"), 0, 16,
+                       fuente("Comic Neue", 25));
 
     const QString diseno = QStringLiteral("------------");
     const QLabel *modelo = nullptr;
@@ -109,10 +81,10 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
         } else {
             Label[r] = etiquetaComo(modelo, Panel2, nombre, x, 72 + dy);
         }
-        Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, kXPuntos + mas, 72 + dy);
+        Label[r + 10] = etiquetaComo(modelo, Panel2, nombrePuntos, kXPuntos, 72 + dy);
     }
 
-    Panel1 = panel(this, QStringLiteral("Panel1"), {312 + mas, 52, 144, 189});
+    Panel1 = panel(this, QStringLiteral("Panel1"), {});
     // Font before title, so the title is measured once, in the face it is drawn with.
     GroupBox1 = new QGroupBox(Panel1);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -131,12 +103,48 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), QSize(462
     Image13->setPixmap(propia(":/arte/dificil.bmp"));
     Label23 =
         etiqueta(GroupBox1, QStringLiteral("Label23"), QStringLiteral("Difícil"), 48, 136, letraLeyenda);
+    ensanchar(0);
 }
 
 void TGanadores::FormActivate() {
     for (std::size_t r = 1; r <= 10; ++r)
         filas[r] = TFila{Label[r], Label[r + 10], Image[r]};
-    carga();
+    // Laid out for the rows shown, also when the load stops part way.
+    try {
+        carga();
+    } catch (...) {
+        colocar();
+        throw;
+    }
+    colocar();
+}
+
+void TGanadores::colocar() {
+    // The score column moves right only as far as the widest name shown needs, measured in the
+    // row's own font, to keep a space's width before its score; the rest follows it.
+    const int hueco = QFontMetrics(Label[1]->font()).horizontalAdvance(u' ');
+    int mas = 0;
+    for (int r = 1; r <= 10; ++r)
+        mas = std::max(mas, Label[r]->x() + Label[r]->width() + hueco - kXPuntos);
+    if (kCliente.width() + mas != width())
+        ensanchar(mas);
+}
+
+void TGanadores::ensanchar(int mas) {
+    const int ancho = kCliente.width() + mas;
+    // A window on screen keeps its centre where it is.
+    if (isVisible())
+        move(x() - (ancho - width()) / 2, y());
+    setFixedSize(ancho, kCliente.height());
+    OKBtn->setGeometry(349 + mas, 385, 75, 25);
+    BitBtn1->setGeometry(346 + mas, 16, 81, 25);
+    Panel2->setGeometry(7, 7, 299 + mas, 410);
+    Bevel1->setGeometry(8, 7, 281 + mas, 394);
+    // The heading stays centred over the wider table.
+    Label31->move(24 + mas / 2, 16);
+    for (int r = 1; r <= 10; ++r)
+        Label[r + 10]->move(kXPuntos + mas, Label[r + 10]->y());
+    Panel1->setGeometry(312 + mas, 52, 144, 189);
 }
 
 void TGanadores::carga() {
@@ -166,6 +174,8 @@ void TGanadores::carga() {
 }
 
 void TGanadores::BitBtn1Click() {
-    // The rows are refreshed by the reset itself; no reload when the confirmation closes.
+    // The rows are refreshed by the reset itself; no reload when the confirmation closes, only the
+    // layout for what they show now.
     reseteador->mostrarModal();
+    colocar();
 }

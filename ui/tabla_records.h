@@ -36,6 +36,8 @@ public:
     // Loads the icons and the table from the file into the rows.
     void carga();
     void BitBtn1Click();
+    // The designed layout, or a wider one where a name shown would reach its score.
+    void colocar();
 
     QPushButton *OKBtn = nullptr;
     QPushButton *BitBtn1 = nullptr;
@@ -52,6 +54,10 @@ public:
     QLabel *Label21 = nullptr;
     QLabel *Label22 = nullptr;
     QLabel *Label23 = nullptr;
+
+private:
+    // Everything right of the names `mas` pixels further right, the window that much wider.
+    void ensanchar(int mas);
 };
 
 extern TGanadores *Ganadores;

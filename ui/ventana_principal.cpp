@@ -242,9 +242,7 @@ QAction *ordenDeLaBarra(const QMenuBar *barra, const QKeyEvent *k) {
     QAction *elegida = nullptr;
     int iguales = 0;
     for (QAction *a : barra->actions()) {
-        const QString t = a->text();
-        const qsizetype i = t.indexOf(u'&');
-        if (i < 0 || i + 1 >= t.size() || t[i + 1].toUpper() != letra || !a->isVisible())
+        if (!esLetraDeAcceso(a->text(), letra) || !a->isVisible())
             continue;
         ++iguales;
         elegida = a;
@@ -403,10 +401,8 @@ QIcon TForm1::icono(Dibujo d) const {
 void TForm1::mostrar(int slot, Dibujo d) {
     if (slot < 1 || slot > kMaxCartas)
         return;
-    auto &actual = mostrado_[static_cast<std::size_t>(slot)];
-    if (actual == d)
+    if (juego_.dibujo(slot) == d)
         return; // nothing to repaint
-    actual = d;
     auto *b = SpeedButton[static_cast<std::size_t>(slot)];
     b->setIcon(icono(d));
     b->setAccessibleName(nombreAccesible(slot, d));

@@ -137,7 +137,6 @@ private:
     QIcon iconoReverso_;
     QIcon iconoAcierto_;
     QIcon iconoFallo_;
-    std::array<brivanta::Dibujo, brivanta::kMaxCartas + 1> mostrado_{};
 };
 
 extern TForm1 *Form1;

@@ -192,7 +192,7 @@ TEST_P(Aleatorio, LaTablaSigueCoherenteTrasCadaEvento) {
             nuevo();
         } else {
             cambiarNivel();
-            evento << "level " << mesa.juego.facil << mesa.juego.intermedio << mesa.juego.dificil
+            evento << "level " << mesa.juego.facil() << mesa.juego.intermedio() << mesa.juego.dificil()
                    << " and new deal";
             nuevo();
         }

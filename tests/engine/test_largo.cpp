@@ -52,11 +52,11 @@ public:
 };
 
 int cartasPara(const Juego &j) {
-    if (j.facil && !j.intermedio && !j.dificil)
+    if (j.facil() && !j.intermedio() && !j.dificil())
         return 20;
-    if (!j.facil && j.intermedio && !j.dificil)
+    if (!j.facil() && j.intermedio() && !j.dificil())
         return 30;
-    if (!j.facil && !j.intermedio && j.dificil)
+    if (!j.facil() && !j.intermedio() && j.dificil())
         return 42;
     return 0;
 }
@@ -211,7 +211,7 @@ private:
     }
 
     int banderas() const {
-        return (juego_.facil ? 1 : 0) | (juego_.intermedio ? 2 : 0) | (juego_.dificil ? 4 : 0);
+        return (juego_.facil() ? 1 : 0) | (juego_.intermedio() ? 2 : 0) | (juego_.dificil() ? 4 : 0);
     }
 
     void ponerNivel(int n) {

@@ -393,9 +393,9 @@ TEST_P(ConfirmarNivel, GanaLaPrimeraBanderaYBorraLasDemas) {
     mesa.juego.nivel(c.facil, c.intermedio, c.dificil);
 
     EXPECT_EQ(mesa.juego.confirmarNivel(), c.cartas);
-    EXPECT_EQ(mesa.juego.facil, c.quedaFacil);
-    EXPECT_EQ(mesa.juego.intermedio, c.quedaIntermedio);
-    EXPECT_EQ(mesa.juego.dificil, c.quedaDificil);
+    EXPECT_EQ(mesa.juego.facil(), c.quedaFacil);
+    EXPECT_EQ(mesa.juego.intermedio(), c.quedaIntermedio);
+    EXPECT_EQ(mesa.juego.dificil(), c.quedaDificil);
     // The confirmed level is one nuevo deals in full.
     mesa.juego.inibotones();
     mesa.juego.imagenesListas();

@@ -4,8 +4,9 @@
 # copied into bin/, a few picture files where it looks for them, and in place of the game a
 # stand-in that notes where it was started and exits, so no display is needed.
 #   launcher_test.sh LAUNCHER CASE
-# CASE: primer_arranque, a_la_vez, solo_lectura, graphics_no_enlace, home_relativo, ruta_larga.
-# Exit 77 means skipped.
+# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_no_enlace, home_relativo,
+# ruta_larga. Exit 77 means skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh,
+# not by ctest.
 set -u
 lanzador=$1
 caso=$2
@@ -165,6 +166,39 @@ a_la_vez)
     [ "$fallos" -eq 0 ] || break
   done
   echo "$hecho rounds of 4 starts"
+  ;;
+
+dos_a_la_vez)
+  # Two starts at the same moment, in the orders that matter, made certain instead of left to
+  # chance: a stand-in for ln (or mv) runs a whole second start just before this start's own ln
+  # (or mv), after this start has found the link missing or stale and before it has replaced it.
+  datos=$tmp/xdg/brivanta-memory
+  mkdir -p "$datos" "$tmp/cuna"
+  for orden in ln mv; do
+    for antes in ninguno viejo; do
+      cuando="second start before $orden, $antes link"
+      rm -f "$datos/Graphics"
+      [ "$antes" = viejo ] && ln -s "$tmp/viejo" "$datos/Graphics"
+      cat >"$tmp/cuna/$orden" <<EOF
+#!/bin/sh
+if [ -z "\${OTRO_ARRANQUE:-}" ]; then
+  OTRO_ARRANQUE=1 "$bin/brivanta-memory" >"$tmp/otro" 2>&1 || echo "status \$?" >>"$tmp/otro"
+fi
+exec $(command -v "$orden") "\$@"
+EOF
+      chmod 755 "$tmp/cuna/$orden"
+      rm -f "$tmp/otro"
+      arrancar "$tmp/xdg" env PATH="$tmp/cuna:$PATH" -- >"$tmp/salida" 2>&1 ||
+        mal "$cuando: the start failed: $(cat "$tmp/salida")"
+      rm -f "$tmp/cuna/$orden"
+      [ -e "$tmp/otro" ] || mal "$cuando: the second start never ran ($orden not called)"
+      [ ! -s "$tmp/otro" ] || mal "$cuando: the second start failed: $(cat "$tmp/otro")"
+      esperado=$(for k in 1 2; do echo "$(real "$datos")|si|"; done)
+      [ "$(arranques)" = "$esperado" ] || mal "$cuando: not both starts ran the game with its pictures"
+      enlace_bien "$datos" || mal "$cuando: Graphics does not link to the pictures"
+      sin_restos "$datos" "$cuando"
+    done
+  done
   ;;
 
 solo_lectura)

@@ -92,13 +92,6 @@ TEST(RegistroDanado, LongitudesImposiblesNoSalenDeSusBytes) {
     EXPECT_EQ(TRegistro::nuevo("Ana", 5, 'd').nombreCp1252(), "Ana");
 }
 
-TEST(EtiquetaNivel, CartasDeCadaNivel) {
-    const std::pair<int, char> casos[] = {{20, 'f'}, {30, 'm'}, {42, 'd'}};
-    for (const auto &[cartas, etiqueta] : casos)
-        EXPECT_EQ(brivanta::etiquetaNivel(cartas), etiqueta) << cartas;
-    EXPECT_THROW(brivanta::etiquetaNivel(24), std::invalid_argument);
-}
-
 // Code page 1252 at 0x80..0x9F as published; U+FFFD where the code page defines nothing.
 constexpr char32_t kTabla1252[32] = {
     U'€', U'\uFFFD', U'‚',      U'ƒ', U'„',      U'…',      U'†', U'‡',      U'ˆ', U'‰', U'Š',

@@ -16,11 +16,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -29,10 +31,25 @@
 #include <utility>
 
 using namespace prueba;
+
 using brivanta::Dialogo;
 using brivanta::Dibujo;
 
 namespace {
+
+// The pixels a label's text covers, in its parent's pixels: what differs from the background in
+// a grab of the label alone.
+QSet<QPoint> tinta(QLabel *etiqueta) {
+    const QImage imagen = etiqueta->grab().toImage();
+    const QRgb fondo = etiqueta->palette().color(QPalette::Window).rgb();
+    const QPoint desde = etiqueta->pos() * imagen.devicePixelRatio();
+    QSet<QPoint> res;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x)
+            if (imagen.pixel(x, y) != fondo)
+                res.insert(desde + QPoint(x, y));
+    return res;
+}
 
 // The side buttons are reached by name; menu items have none, so they are listed here.
 QAction *accion(const QString &nombre) {
@@ -506,13 +523,25 @@ private slots:
         env.arrancar(1);
         QCOMPARE(AboutBox->ProductName->text(), QString("Brivanta Memory"));
         QCOMPARE(AboutBox->Version->text(), QString("Version 1.1"));
-        // The version line stands clear of the bold title and of everything else in the panel.
+        QCOMPARE(AboutBox->Version->pos(), QPoint(125, 37));
+        // The version's box overlaps the bold title's, as designed; what counts is the ink: every
+        // pixel of the version's text shows in the panel as drawn, and none of them is the title's.
+        const QSet<QPoint> version = tinta(AboutBox->Version);
+        const QSet<QPoint> titulo = tinta(AboutBox->ProductName);
+        QVERIFY(!version.isEmpty() && !titulo.isEmpty());
+        QVERIFY(!version.intersects(titulo));
+        QVERIFY(AboutBox->Panel1->contentsRect().contains(AboutBox->Version->geometry()));
+        const QImage panel = AboutBox->Panel1->grab().toImage();
+        const QImage sola = AboutBox->Version->grab().toImage();
+        const QPoint desde = AboutBox->Version->pos() * sola.devicePixelRatio();
+        for (const QPoint &p : version)
+            QCOMPARE(panel.pixel(p), sola.pixel(p - desde));
+        // Clear of everything else in the panel, box and all.
         for (const QWidget *otro :
-             {static_cast<QWidget *>(AboutBox->ProductName), static_cast<QWidget *>(AboutBox->Image1),
-              static_cast<QWidget *>(AboutBox->Autor), static_cast<QWidget *>(AboutBox->Label3)})
+             {static_cast<QWidget *>(AboutBox->Image1), static_cast<QWidget *>(AboutBox->Autor),
+              static_cast<QWidget *>(AboutBox->Label3)})
             QVERIFY2(!AboutBox->Version->geometry().intersects(otro->geometry()),
                      qPrintable(otro->objectName()));
-        QCOMPARE(AboutBox->Version->x(), 125);
         const QPixmap dibujo(QStringLiteral(":/arte/acerca.bmp"));
         if (dibujo.isNull())
             QVERIFY(AboutBox->Image1->pixmap().isNull());

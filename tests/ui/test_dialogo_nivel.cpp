@@ -43,9 +43,9 @@ QAbstractButton *ok() { return OKBottomDlg->findChild<QAbstractButton *>(QString
 // The level the three flags name, 0 when not exactly one is set.
 int nivelDeLasBanderas() {
     const auto &j = Form1->juego();
-    if (j.facil + j.intermedio + j.dificil != 1)
+    if (j.facil() + j.intermedio() + j.dificil() != 1)
         return 0;
-    return j.facil ? 1 : j.intermedio ? 2 : 3;
+    return j.facil() ? 1 : j.intermedio() ? 2 : 3;
 }
 
 // Which radio buttons are selected, as "1", "23", ... ("" for none).

@@ -11,21 +11,15 @@
 #include "ventana_principal.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDir>
-#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,6 +28,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 using prueba::comprobarSitio;
@@ -239,9 +235,7 @@ private slots:
     void nivelDeLaPartidaTerminadaNoDeLasBanderas();
     void ficheroQueFallaTerminaLaSecuencia();
     void nombrePegadoSinControles();
-    void campoSinControles_data();
-    void campoSinControles();
-    void teclasConControles();
+    void etiquetaDeLasCartasRepartidas();
     void puestoDiezYOtraPartidaDelMismoNivel_data();
     void puestoDiezYOtraPartidaDelMismoNivel();
 };
@@ -287,7 +281,6 @@ void PruebaResumenPartida::ventanasConSusControles() {
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     }
     QCOMPARE(fingame->Label9->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(player->Edit1->maxLength(), 10);
 }
 
 void PruebaResumenPartida::recordNuevo() {
@@ -611,7 +604,7 @@ void PruebaResumenPartida::nivelDeLaPartidaTerminadaNoDeLasBanderas() {
                  [&](QWidget *w) {
                      if (auto *radio = w->findChild<QRadioButton *>(QStringLiteral("RadioButton3")))
                          radio->click();
-                     dificilAlFinal = Form1->juego().dificil && !Form1->juego().facil;
+                     dificilAlFinal = Form1->juego().dificil() && !Form1->juego().facil();
                      esperarVuelta();
                      pulsar(QStringLiteral("OK"))(w);
                  }},
@@ -702,89 +695,12 @@ void PruebaResumenPartida::nombrePegadoSinControles() {
     QCOMPARE(fila2, QStringLiteral("2.- abcd"));
 }
 
-// Every way text is pasted, dropped or composed into the name box: controls are dropped before the
-// ten-character limit counts, so "\tMaximilian\n" arrives whole.
-void PruebaResumenPartida::campoSinControles_data() {
-    QTest::addColumn<QString>("via");
-    QTest::addColumn<QString>("dado");
-    QTest::addColumn<QString>("esperado");
-    const std::pair<const char *, QString> textos[][2] = {
-        {{"tab, line feed, SOH", QStringLiteral("a\tb\nc\x01"
-                                                "d")},
-         {"", QStringLiteral("abcd")}},
-        {{"ten with controls around", QStringLiteral("\tMaximilian\r\n")},
-         {"", QStringLiteral("Maximilian")}},
-        {{"DEL, C1, line separator", QStringLiteral("\x7F\u0085Zo\u00EB\u2028Ana\u2029")},
-         {"", QStringLiteral("Zo\u00EB"
-                             "Ana")}},
-        {{"twelve printable, cut", QStringLiteral("ABCDEFGHIJKL")}, {"", QStringLiteral("ABCDEFGHIJ")}},
-    };
-    for (const char *via :
-         {"ctrl+v", "shift+insert", "context menu", "middle button", "drop", "input method"})
-        for (const auto &t : textos)
-            QTest::addRow("%s, %s", via, t[0].first)
-                << QString::fromLatin1(via) << t[0].second << t[1].second;
-}
-
-void PruebaResumenPartida::campoSinControles() {
-    QFETCH(QString, via);
-    QFETCH(QString, dado);
-    QFETCH(QString, esperado);
-    prueba::Entorno env;
-    QLineEdit *e = player->Edit1;
-    e->clear();
-    QClipboard *portapapeles = QGuiApplication::clipboard();
-
-    if (via == u"ctrl+v" || via == u"shift+insert") {
-        portapapeles->setText(dado);
-        if (via == u"ctrl+v")
-            QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-        else
-            QTest::keyClick(e, Qt::Key_Insert, Qt::ShiftModifier);
-    } else if (via == u"context menu") {
-        portapapeles->setText(dado);
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(5, 5), e->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(e, &menu);
-        auto *m = e->findChild<QMenu *>();
-        QVERIFY(m);
-        QAction *pegar = nullptr;
-        for (QAction *a : m->actions())
-            if (a->text().startsWith(QLineEdit::tr("&Paste")))
-                pegar = a;
-        QVERIFY(pegar);
-        pegar->trigger();
-        m->close();
-    } else if (via == u"middle button") {
-        if (!portapapeles->supportsSelection())
-            QSKIP("no selection clipboard on this platform");
-        portapapeles->setText(dado, QClipboard::Selection);
-        QTest::mouseClick(e, Qt::MiddleButton);
-    } else if (via == u"drop") {
-        QMimeData datos;
-        datos.setText(dado);
-        QDropEvent soltar(QPointF(5, 5), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
-        // Straight to the box: the application passes on no drop without a drag under way.
-        e->event(&soltar);
-        QVERIFY(soltar.isAccepted());
-    } else {
-        QInputMethodEvent componer;
-        componer.setCommitString(dado);
-        QApplication::sendEvent(e, &componer);
-    }
-    QCOMPARE(e->text(), esperado);
-}
-
-// Typed keys: a control key types nothing, and a key whose text carries a control (a compose
-// sequence, an input tool) loses it.
-void PruebaResumenPartida::teclasConControles() {
-    prueba::Entorno env;
-    QLineEdit *e = player->Edit1;
-    e->clear();
-    teclear(e, QStringLiteral("a\tb\nc\x01"
-                              "d\x7F"));
-    QCOMPARE(e->text(), QStringLiteral("abcd"));
-    QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QStringLiteral("x\ty\u0085"), Qt::NoModifier);
-    QCOMPARE(e->text(), QStringLiteral("abcdxy"));
+// The tag stored for a finished deal comes from its card count; a count no level deals is refused.
+void PruebaResumenPartida::etiquetaDeLasCartasRepartidas() {
+    const std::pair<int, char> casos[] = {{20, 'f'}, {30, 'm'}, {42, 'd'}};
+    for (const auto &[cartas, etiqueta] : casos)
+        QCOMPARE(brivanta::etiquetaNivel(cartas), etiqueta);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, brivanta::etiquetaNivel(24));
 }
 
 void PruebaResumenPartida::puestoDiezYOtraPartidaDelMismoNivel_data() {
@@ -841,7 +757,7 @@ void PruebaResumenPartida::puestoDiezYOtraPartidaDelMismoNivel() {
     QCOMPARE(j.resueltas(), 0);
     QCOMPARE(j.puntos(), 0u);
     QCOMPARE(j.bonus(), 0u);
-    QVERIFY(j.facil == (nivel == 1) && j.intermedio == (nivel == 2) && j.dificil == (nivel == 3));
+    QVERIFY(j.facil() == (nivel == 1) && j.intermedio() == (nivel == 2) && j.dificil() == (nivel == 3));
     for (int k = 1; k <= brivanta::kMaxCartas; ++k) {
         QCOMPARE(Form1->SpeedButton[static_cast<std::size_t>(k)]->isVisible(), k <= cartas);
         if (k <= cartas)

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,7 @@ private slots:
     void cleanup() { QVERIFY(prueba::ningunModalAbierto()); }
 
     void ventanasConSusControles();
+    void nombresCorrientesComoSeDiseno();
     void nombreMasLargoNoPisaLosPuntos();
     void imagenesPropias();
     void primeraVezSinFicheroCreaLaTabla();
@@ -138,25 +140,18 @@ private slots:
     void enterCierraEscNo();
 };
 
-void PruebaTablaRecords::ventanasConSusControles() {
-    prueba::Entorno env;
-    // The table widens by what the longest row needs (nombreMasLargoNoPisaLosPuntos); everything
-    // right of the names moves with it, the rest stands as designed.
-    const int mas = Ganadores->width() - 462;
-    QVERIFY(mas >= 0);
-    QCOMPARE(Ganadores->windowTitle(), QStringLiteral("Tabla de Records"));
-    QCOMPARE(Ganadores->size(), QSize(462 + mas, 422));
-    QCOMPARE(reseteador->windowTitle(), QStringLiteral("Resetear Tabla de Records"));
-    QCOMPARE(reseteador->size(), QSize(454, 91));
+namespace {
 
-    const QString diseno = QStringLiteral("------------");
+// The records window's controls where they stand as designed; `filas` is what the rows read
+// (empty: not checked).
+QList<Sitio> sitiosDeLaTabla(const QString &filas) {
     QList<Sitio> sitios = {
-        {Ganadores, QStringLiteral("OKBtn"), {349 + mas, 385, 75, 25}, QStringLiteral("OK")},
-        {Ganadores, QStringLiteral("BitBtn1"), {346 + mas, 16, 81, 25}, QStringLiteral("Resetear")},
-        {Ganadores, QStringLiteral("Panel2"), {7, 7, 299 + mas, 410}, {}},
-        {Ganadores, QStringLiteral("Label31"), {24 + mas / 2, 16, -1, 0}, QStringLiteral("TABLA DE RECORDS")},
-        {Ganadores, QStringLiteral("Bevel1"), {8, 7, 281 + mas, 394}, {}},
-        {Ganadores, QStringLiteral("Panel1"), {312 + mas, 52, 144, 189}, {}},
+        {Ganadores, QStringLiteral("OKBtn"), {349, 385, 75, 25}, QStringLiteral("OK")},
+        {Ganadores, QStringLiteral("BitBtn1"), {346, 16, 81, 25}, QStringLiteral("Resetear")},
+        {Ganadores, QStringLiteral("Panel2"), {7, 7, 299, 410}, {}},
+        {Ganadores, QStringLiteral("Label31"), {24, 16, -1, 0}, QStringLiteral("TABLA DE RECORDS")},
+        {Ganadores, QStringLiteral("Bevel1"), {8, 7, 281, 394}, {}},
+        {Ganadores, QStringLiteral("Panel1"), {312, 52, 144, 189}, {}},
         {Ganadores, QStringLiteral("GroupBox1"), {8, 6, 129, 177}, QStringLiteral("NIVEL:")},
         {Ganadores, QStringLiteral("Image14"), {15, 32, 32, 33}, {}},
         {Ganadores, QStringLiteral("Label21"), {48, 40, -1, 0}, QStringLiteral("Fácil")},
@@ -164,6 +159,28 @@ void PruebaTablaRecords::ventanasConSusControles() {
         {Ganadores, QStringLiteral("Label22"), {48, 88, -1, 0}, QStringLiteral("Intermedio")},
         {Ganadores, QStringLiteral("Image13"), {15, 128, 32, 33}, {}},
         {Ganadores, QStringLiteral("Label23"), {48, 136, -1, 0}, QStringLiteral("Difícil")},
+    };
+    for (int r = 1; r <= 10; ++r) {
+        const int y = 64 + 32 * (r - 1);
+        sitios.append({Ganadores, QStringLiteral("Image%1").arg(r), {32, y, 33, 33}, {}});
+        sitios.append(
+            {Ganadores, QStringLiteral("Label%1").arg(r), {r == 10 ? 72 : 73, y + 8, -1, 0}, filas});
+        sitios.append({Ganadores, QStringLiteral("Label%1").arg(r + 10), {200, y + 8, -1, 0}, filas});
+    }
+    return sitios;
+}
+
+} // namespace
+
+void PruebaTablaRecords::ventanasConSusControles() {
+    prueba::Entorno env;
+    QCOMPARE(Ganadores->windowTitle(), QStringLiteral("Tabla de Records"));
+    QCOMPARE(Ganadores->size(), QSize(462, 422));
+    QCOMPARE(reseteador->windowTitle(), QStringLiteral("Resetear Tabla de Records"));
+    QCOMPARE(reseteador->size(), QSize(454, 91));
+
+    QList<Sitio> sitios = sitiosDeLaTabla(QStringLiteral("------------"));
+    sitios += {
         // Two spaces before "la", and "RECORS": the question reads exactly so.
         {reseteador,
          QStringLiteral("Panel1"),
@@ -172,30 +189,50 @@ void PruebaTablaRecords::ventanasConSusControles() {
         {reseteador, QStringLiteral("OKBtn"), {133, 61, 75, 25}, QStringLiteral("&Si")},
         {reseteador, QStringLiteral("nobtn"), {245, 61, 75, 25}, QStringLiteral("&No")},
     };
-    for (int r = 1; r <= 10; ++r) {
-        const int y = 64 + 32 * (r - 1);
-        sitios.append({Ganadores, QStringLiteral("Image%1").arg(r), {32, y, 33, 33}, {}});
-        sitios.append(
-            {Ganadores, QStringLiteral("Label%1").arg(r), {r == 10 ? 72 : 73, y + 8, -1, 0}, diseno});
-        sitios.append({Ganadores, QStringLiteral("Label%1").arg(r + 10), {200 + mas, y + 8, -1, 0}, diseno});
-    }
     for (const Sitio &s : sitios) {
         const QString fallo = comprobarSitio(s);
         QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     }
 }
 
+// A full table of ordinary names of ten letters, the tenth rank included, fits the window as
+// designed: nothing moves.
+void PruebaTablaRecords::nombresCorrientesComoSeDiseno() {
+    prueba::Entorno env;
+    const QByteArray nombres[] = {"Maximilian", "Evangelina", "Bartolomeo", "Clementina", "Florentino",
+                                  "Alessandra", "Gianfranco", "Jacqueline", "Margaretha", "Wilhelmina"};
+    QByteArray tabla;
+    for (int r = 1; r <= 10; ++r)
+        tabla += entrada(nombres[r - 1], static_cast<quint16>(60000 - r), "fmd"[r % 3]);
+    escribirDatos(tabla);
+    QSize tam;
+    QStringList fallos;
+    abrirTabla([&](QWidget *w) {
+        tam = w->size();
+        for (const Sitio &s : sitiosDeLaTabla({})) {
+            if (const QString f = comprobarSitio(s); !f.isEmpty())
+                fallos << f;
+        }
+        for (int r = 1; r <= 10; ++r)
+            if (Ganadores->Label[r]->text() !=
+                QStringLiteral("%1.- ").arg(r) + QString::fromLatin1(nombres[r - 1]))
+                fallos << Ganadores->Label[r]->text();
+        pulsarOK(w);
+    });
+    QCOMPARE(tam, QSize(462, 422));
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(u'\n')));
+}
+
 // Every name the file can hold, ten of any character of the code page, ends before its score,
-// and the score before the frame; checked on every row, the two-digit rank included.
+// and the score before the frame; checked on every row, the two-digit rank included. The window
+// grows by what the widest row needs, everything right of the names with it, and the table's
+// panel never reaches the legend or the buttons.
 void PruebaTablaRecords::nombreMasLargoNoPisaLosPuntos() {
     prueba::Entorno env;
     QList<int> bytes;
     for (int b = 0x20; b <= 0xFF; ++b)
         bytes << b;
-    const QRect marco = Ganadores->Bevel1->geometry();
-    QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->Panel1->geometry()));
-    QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->OKBtn->geometry()));
-    QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->BitBtn1->geometry()));
+    int mayor = 0;
     for (qsizetype desde = 0; desde < bytes.size(); desde += 10) {
         QByteArray tabla;
         for (int r = 1; r <= 10; ++r) {
@@ -205,6 +242,8 @@ void PruebaTablaRecords::nombreMasLargoNoPisaLosPuntos() {
         escribirDatos(tabla);
         // The window's own load, without showing it.
         Ganadores->FormActivate();
+        const QRect marco = Ganadores->Bevel1->geometry();
+        int derecha = 0;
         for (int r = 1; r <= 10; ++r) {
             const QLabel *nombre = Ganadores->Label[r];
             const QLabel *puntos = Ganadores->Label[r + 10];
@@ -213,8 +252,40 @@ void PruebaTablaRecords::nombreMasLargoNoPisaLosPuntos() {
             QCOMPARE(puntos->text(), QStringLiteral("65535 Ptos."));
             QVERIFY2(nombre->geometry().right() < puntos->x(), qPrintable(donde));
             QVERIFY2(puntos->geometry().right() <= marco.right(), qPrintable(donde));
+            derecha = std::max(derecha, nombre->geometry().right());
         }
+        // No wider than that needs: the score column starts within a space of the widest name.
+        const int mas = Ganadores->width() - 462;
+        QVERIFY(mas >= 0);
+        mayor = std::max(mayor, mas);
+        const int espacio = QFontMetrics(Ganadores->Label[1]->font()).horizontalAdvance(u' ');
+        QVERIFY(mas == 0 || Ganadores->Label[11]->x() - derecha <= espacio + 1);
+        const QList<Sitio> movidos = {
+            {Ganadores, QStringLiteral("OKBtn"), {349 + mas, 385, 75, 25}, {}},
+            {Ganadores, QStringLiteral("BitBtn1"), {346 + mas, 16, 81, 25}, {}},
+            {Ganadores, QStringLiteral("Panel2"), {7, 7, 299 + mas, 410}, {}},
+            {Ganadores, QStringLiteral("Bevel1"), {8, 7, 281 + mas, 394}, {}},
+            {Ganadores, QStringLiteral("Label31"), {24 + mas / 2, 16, -1, 0}, {}},
+            {Ganadores, QStringLiteral("Panel1"), {312 + mas, 52, 144, 189}, {}},
+        };
+        for (const Sitio &s : movidos) {
+            const QString fallo = comprobarSitio(s);
+            QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+        }
+        QCOMPARE(Ganadores->height(), 422);
+        QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->Panel1->geometry()));
+        QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->OKBtn->geometry()));
+        QVERIFY(!Ganadores->Panel2->geometry().intersects(Ganadores->BitBtn1->geometry()));
+        QVERIFY(Ganadores->rect().contains(Ganadores->Panel1->geometry()));
+        QVERIFY(Ganadores->rect().contains(Ganadores->OKBtn->geometry()));
     }
+    // Some character of the code page is wide enough to need more room.
+    QVERIFY(mayor > 0);
+
+    // Back to placeholders: back to the designed width.
+    escribirDatos(tablaDe('f'));
+    Ganadores->FormActivate();
+    QCOMPARE(Ganadores->size(), QSize(462, 422));
 }
 
 void PruebaTablaRecords::imagenesPropias() {

@@ -189,7 +189,7 @@ private slots:
         env.arrancar(1);
         QCOMPARE(OKBottomDlg->vecesMostrado(), 1);
         QCOMPARE(Form1->juego().num_cartas(), 20);
-        QVERIFY(Form1->juego().facil);
+        QVERIFY(Form1->juego().facil());
         // Coming back to the main window from a dialog or another window never runs it again.
         alAparecerModal([](QWidget *w) { w->close(); });
         Form1->Acercade1->trigger();
