@@ -53,13 +53,27 @@ private:
     QAbstractButton *botonDeLetra(QChar letra) const;
     bool teclaDeAcceso(QKeyEvent *e);
     void terminarSiHayResultado();
+    void ponerBarraPropia();
 
     int resultado_ = Ninguno;
     int veces_ = 0;
     bool enManejador_ = false;
     QPushButton *cancelar_ = nullptr;
+    bool cajaCerrar_;
+    bool conBarra_ = false;
     std::vector<QAbstractButton *> botones_;
 };
+
+// The frame hints of a fixed-size dialog on the Qt platform named ("xcb", "wayland", ...): a title
+// and, where asked, a close box; no minimise or maximise button and no resizing, in every hint a
+// window manager reads. Where Qt draws the title bar itself (Wayland), it would add minimise and
+// maximise buttons anyway, and a dialog minimised there never comes back: the dialog then has no
+// frame from the platform and draws a title bar of its own.
+Qt::WindowFlags marcoDialogo(bool cajaCerrar, QStringView plataforma);
+bool barraPropia(QStringView plataforma);
+// That title bar, on a window whose controls are in place: above its layout, or above its
+// controls, which move down as the window grows by the bar's height.
+void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar);
 
 // The window the next modal dialog or error box goes above.
 QWidget *ventanaEncima(const QWidget *excepto = nullptr);
