@@ -43,15 +43,19 @@ std::uint32_t u32(const QByteArray &d, int i) {
     return b(0) | b(1) << 8 | b(2) << 16 | b(3) << 24;
 }
 
-// A bitmap with the 40-byte header, 24 bits a pixel, no compression, and every row there.
+// What the game's fast path takes: the 40-byte header, one plane of 24 bits a pixel, no
+// compression, a size from 1 to 16384 each way, and every row there after the headers.
 bool completoDe24Bits(const QByteArray &d) {
-    if (d.size() < 54 || u32(d, 14) != 40 || (u32(d, 26) >> 16) != 24 || u32(d, 30) != 0)
+    if (d.size() < 54 || u32(d, 14) != 40 || u32(d, 26) != (24u << 16 | 1u) || u32(d, 30) != 0)
         return false;
+    const auto ancho = static_cast<std::int32_t>(u32(d, 18));
     const auto alto = static_cast<std::int32_t>(u32(d, 22));
     const std::int64_t filas = alto < 0 ? -std::int64_t{alto} : alto;
-    const std::int64_t fila =
-        (std::int64_t{static_cast<std::int32_t>(u32(d, 18))} * 3 + 3) & ~std::int64_t{3};
-    return std::int64_t{u32(d, 10)} + fila * filas <= d.size();
+    const std::int64_t inicio = u32(d, 10);
+    if (ancho <= 0 || ancho > 16384 || filas == 0 || filas > 16384 || inicio < 54)
+        return false;
+    const std::int64_t fila = (std::int64_t{ancho} * 3 + 3) & ~std::int64_t{3};
+    return inicio + fila * filas <= d.size();
 }
 
 } // namespace
@@ -70,12 +74,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         VERIFICAR(img.width() > 0 && img.height() > 0);
         // A pixel the decoder never wrote differs from one decoding to the next, as the memory
-        // under the sanitizer is seldom handed out twice.
-        VERIFICAR(decodificarImagen(datos, formato) == img);
+        // under the sanitizer is seldom handed out twice. Compared as the screen gets them: an
+        // index past a palette's end is black there, and QImage's own comparison would read past it.
+        const QImage enPantalla = img.convertToFormat(QImage::Format_RGB32);
+        VERIFICAR(decodificarImagen(datos, formato).convertToFormat(QImage::Format_RGB32) == enPantalla);
         if (formato == Formato::Bmp && completoDe24Bits(datos)) {
             const QImage qt = leerConQt(datos);
             VERIFICAR(!qt.isNull());
-            VERIFICAR(qt.convertToFormat(QImage::Format_RGB32) == img.convertToFormat(QImage::Format_RGB32));
+            VERIFICAR(qt.convertToFormat(QImage::Format_RGB32) == enPantalla);
         }
     }
     return 0;

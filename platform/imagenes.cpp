@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -73,7 +75,9 @@ QImage leer(const QByteArray &datos, const char *formato) {
     // short, the pixels a run-length picture skips), so a damaged file would show whatever the
     // memory held. It draws into a picture of the right size and format if given one: a black one.
     QImage img;
-    const QSize tamano = lector.size();
+    // A top-down bitmap's header gives its height negative, and so does the reader.
+    const QSize leido = lector.size();
+    const QSize tamano(leido.width(), leido.height() > INT_MIN ? std::abs(leido.height()) : -1);
     const QImage::Format forma = lector.imageFormat();
     if (tamano.isValid() && forma != QImage::Format_Invalid) {
         if (!dentroDelLimite(tamano.width(), tamano.height()))

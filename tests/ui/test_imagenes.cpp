@@ -148,10 +148,11 @@ private slots:
     // pictures show them in the first colour instead: black, or the palette's first.
     void losPixelesSinDatosSalenDelPrimerColor_data() {
         QTest::addColumn<QByteArray>("datos");
-        QTest::addColumn<int>("filasLeidas"); // from the bottom
-        const QByteArray normal = bitmap24(40, 30, false);
+        QTest::addColumn<int>("filasLeidas"); // from the bottom, or from the top when negative
         // 54 bytes of headers and rows of 120 bytes: 10 rows and part of the 11th.
-        QTest::newRow("24 bits, cut inside a row") << normal.left(54 + 10 * 120 + 50) << 10;
+        const qsizetype corte = 54 + 10 * 120 + 50;
+        QTest::newRow("24 bits, cut inside a row") << bitmap24(40, 30, false).left(corte) << 10;
+        QTest::newRow("24 bits top-down, cut inside a row") << bitmap24(40, 30, true).left(corte) << -10;
 
         // Run-length 8-bit: two rows of colour 1, then the end of the picture.
         QByteArray rle("BM");
@@ -192,7 +193,7 @@ private slots:
         QCOMPARE(juego->size(), QSize(40, 30));
         for (int y = 0; y < 30; ++y)
             for (int x = 0; x < 40; ++x) {
-                const bool leida = y >= 30 - filasLeidas;
+                const bool leida = filasLeidas < 0 ? y < -filasLeidas : y >= 30 - filasLeidas;
                 const QRgb esperado = leida ? qt.pixel(x, y) : qRgb(0, 0, 0);
                 QVERIFY2(juego->pixel(x, y) == esperado,
                          qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
