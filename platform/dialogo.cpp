@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <cstdlib>
+#include <xcb/xcb.h>
+
 namespace brivanta {
 
 QWidget *ventanaEncima(const QWidget *excepto) {
@@ -139,6 +142,38 @@ Qt::WindowFlags marcoDialogo(bool cajaCerrar, QStringView plataforma) {
     return f;
 }
 
+std::array<quint32, 5> pistasMotif(bool cajaCerrar) {
+    constexpr quint32 kFunciones = 1, kDecoraciones = 2;   // which fields count
+    constexpr quint32 kMover = 4, kCerrar = 32;            // functions
+    constexpr quint32 kBorde = 2, kTitulo = 8, kMenu = 16; // decorations
+    const quint32 cierre = cajaCerrar ? 1 : 0;
+    return {kFunciones | kDecoraciones, kMover | cierre * kCerrar, kBorde | kTitulo | cierre * kMenu, 0, 0};
+}
+
+namespace {
+
+// Replaces the Motif hints Qt gave the window, before it is first shown: window managers read
+// them when they map it.
+void ponerPistasMotif(QWidget *ventana, bool cajaCerrar) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *c = x11->connection();
+    static constexpr char kNombre[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNombre - 1, kNombre), nullptr);
+    if (!r)
+        return;
+    const xcb_atom_t atomo = r->atom;
+    std::free(r);
+    const auto pistas = pistasMotif(cajaCerrar);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(ventana->winId()), atomo, atomo,
+                        32, static_cast<quint32>(pistas.size()), pistas.data());
+    xcb_flush(c);
+}
+
+} // namespace
+
 Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar)
     : QDialog(nullptr), cajaCerrar_(cajaCerrar) {
     setWindowFlags(marcoDialogo(cajaCerrar, QGuiApplication::platformName()));
@@ -197,6 +232,8 @@ int Dialogo::mostrarModal() {
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     winId();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        ponerPistasMotif(this, cajaCerrar_);
     if (windowHandle())
         windowHandle()->setTransientParent(
             debajo && debajo->window()->windowHandle() ? debajo->window()->windowHandle() : nullptr);

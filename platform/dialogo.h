@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -71,6 +72,12 @@ private:
 // frame from the platform and draws a title bar of its own.
 Qt::WindowFlags marcoDialogo(bool cajaCerrar, QStringView plataforma);
 bool barraPropia(QStringView plataforma);
+// The Motif hints of such a dialog on X11 (flags, functions, decorations, input mode, status): a
+// window manager draws and offers only what they name, so a dialog that names no decorations would
+// get them all, maximise included (weston's XWayland does so), and one that allows resizing can be
+// resized whatever its size hints say.
+std::array<quint32, 5> pistasMotif(bool cajaCerrar);
+
 // That title bar, on a window whose controls are in place: above its layout, or above its
 // controls, which move down as the window grows by the bar's height.
 void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar);

@@ -133,6 +133,39 @@ private slots:
         QCOMPARE(brivanta::barraPropia(plataforma), sinMarco);
     }
 
+    // What an X11 window manager reads from the Motif hints of a dialog: the decorations named (so
+    // none it would add by default), a border and a title, a close box where the dialog has one,
+    // and neither resizing, minimising nor maximising.
+    void pistasMotifDeLosDialogos() {
+        enum : quint32 { Funciones = 1, Decoraciones = 2 };
+        enum : quint32 {
+            FTodas = 1,
+            FRedimensionar = 2,
+            FMover = 4,
+            FMinimizar = 8,
+            FMaximizar = 16,
+            FCerrar = 32
+        };
+        enum : quint32 {
+            DTodas = 1,
+            DBorde = 2,
+            DRedimensionar = 4,
+            DTitulo = 8,
+            DMenu = 16,
+            DMinimizar = 32,
+            DMaximizar = 64
+        };
+        for (const bool cajaCerrar : {true, false}) {
+            const auto p = brivanta::pistasMotif(cajaCerrar);
+            QCOMPARE(p[0] & (Funciones | Decoraciones), quint32{Funciones | Decoraciones});
+            QCOMPARE(p[1] & ~quint32{FCerrar}, quint32{FMover});
+            QCOMPARE(bool(p[1] & FCerrar), cajaCerrar);
+            QCOMPARE(p[2] & (DBorde | DTitulo), quint32{DBorde | DTitulo});
+            QVERIFY(!(p[2] & (DTodas | DRedimensionar | DMinimizar | DMaximizar)));
+            QCOMPARE(bool(p[2] & DMenu), cajaCerrar);
+        }
+    }
+
     // Every window carries the game's icon at each size it is drawn at, for whichever size a
     // window manager or task bar shows.
     void todasLasVentanasLlevanElIcono() {
