@@ -187,7 +187,7 @@ private slots:
         const QImage qt = segunQt(ruta);
         QVERIFY(!qt.isNull());
 
-        ensuciarMemoria(40 * 30 * 4);
+        ensuciarMemoria(std::size_t{40} * 30 * 4);
         const auto juego = segunJuego(ruta);
         QVERIFY(juego.has_value());
         QCOMPARE(juego->size(), QSize(40, 30));
