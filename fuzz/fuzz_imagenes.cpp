@@ -63,6 +63,10 @@ bool completoDe24Bits(const QByteArray &d) {
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     // Qt's readers complain about every broken file; the fuzzer's own report is what counts.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    // A header of a few bytes may ask for a picture of hundreds of megabytes, which the decoder
+    // allocates and blanks up to Qt's limit: a lower limit keeps each run short, and the limit's
+    // own handling is fuzzed all the same.
+    QImageReader::setAllocationLimit(16);
     return 0;
 }
 
