@@ -12,6 +12,8 @@
 #include "tabla_records.h"
 #include "ventana_principal.h"
 
+#include <QApplication>
+
 namespace brivanta {
 
 namespace {
@@ -29,6 +31,8 @@ template <typename T> void destruir(T *&global) {
 } // namespace
 
 void crearVentanas(Reloj reloj) {
+    // The dialogs and the error box take it from here; they have none of their own.
+    QApplication::setWindowIcon(iconoJuego());
     crear(Form1, std::move(reloj));
     crear(AboutBox);
     crear(OKBottomDlg);

@@ -8,11 +8,19 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
+
+#include <cstdlib>
+#include <xcb/xcb.h>
 
 namespace brivanta {
 
@@ -61,20 +69,146 @@ protected:
     }
 };
 
+// The title bar a window draws where the platform draws none: the title, a close box where the
+// window has one, and a drag that moves the window. It spans the window's width.
+class BarraTitulo : public QWidget {
+public:
+    static constexpr int kAlto = 24;
+
+    BarraTitulo(QWidget *ventana, bool cajaCerrar) : QWidget(ventana) {
+        setObjectName(QStringLiteral("barraTitulo"));
+        if (cajaCerrar) {
+            cerrar_ = new QToolButton(this);
+            cerrar_->setObjectName(QStringLiteral("cajaCerrar"));
+            cerrar_->setText(QStringLiteral("\u00D7"));
+            QFont f = font();
+            f.setPixelSize(18);
+            f.setBold(true);
+            cerrar_->setFont(f);
+            QPalette p = cerrar_->palette();
+            p.setColor(QPalette::ButtonText, p.color(QPalette::HighlightedText));
+            cerrar_->setPalette(p);
+            cerrar_->setFocusPolicy(Qt::NoFocus);
+            cerrar_->setAutoRaise(true);
+            connect(cerrar_, &QToolButton::clicked, ventana, &QWidget::close);
+        }
+        ventana->installEventFilter(this);
+        ajustar();
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override {
+        if (obj == parent() && e->type() == QEvent::Resize)
+            ajustar();
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Highlight));
+        p.setPen(palette().color(QPalette::HighlightedText));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        const QRect texto = rect().adjusted(6, 0, cerrar_ ? -kAlto : -6, 0);
+        p.drawText(texto, Qt::AlignVCenter | Qt::AlignLeft,
+                   p.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, texto.width()));
+    }
+    void mousePressEvent(QMouseEvent *e) override {
+        if (e->button() == Qt::LeftButton && window()->windowHandle())
+            window()->windowHandle()->startSystemMove();
+    }
+
+private:
+    void ajustar() {
+        setGeometry(0, 0, parentWidget()->width(), kAlto);
+        if (cerrar_)
+            cerrar_->setGeometry(width() - kAlto, 1, kAlto - 2, kAlto - 2);
+    }
+
+    QToolButton *cerrar_ = nullptr;
+};
+
 } // namespace
 
 void nuncaMinimizada(QWidget *ventana) { ventana->installEventFilter(new Restaurador(ventana)); }
 
-Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar) : QDialog(nullptr) {
+bool barraPropia(QStringView plataforma) { return plataforma.startsWith(u"wayland"); }
+
+Qt::WindowFlags marcoDialogo(bool cajaCerrar, QStringView plataforma) {
+    // Customised, so the platform adds no button of its own; fixed size, which X11 window managers
+    // learn from equal minimum and maximum sizes and Motif hints without resize or maximise.
     Qt::WindowFlags f =
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint;
-    if (cajaCerrar)
+    // Qt on Wayland draws its frame, buttons and all, for a window with a close box even when told
+    // to draw none: there the dialog's own bar has the close box.
+    if (barraPropia(plataforma))
+        f |= Qt::FramelessWindowHint;
+    else if (cajaCerrar)
         f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    setWindowFlags(f);
+    return f;
+}
+
+std::array<quint32, 5> pistasMotif(bool cajaCerrar) {
+    constexpr quint32 kFunciones = 1, kDecoraciones = 2;   // which fields count
+    constexpr quint32 kMover = 4, kCerrar = 32;            // functions
+    constexpr quint32 kBorde = 2, kTitulo = 8, kMenu = 16; // decorations
+    const quint32 cierre = cajaCerrar ? 1 : 0;
+    return {kFunciones | kDecoraciones, kMover | cierre * kCerrar, kBorde | kTitulo | cierre * kMenu, 0, 0};
+}
+
+namespace {
+
+// Replaces the Motif hints Qt gave the window, before it is first shown: window managers read
+// them when they map it.
+void ponerPistasMotif(QWidget *ventana, bool cajaCerrar) {
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t *c = x11->connection();
+    static constexpr char kNombre[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kNombre - 1, kNombre), nullptr);
+    if (!r)
+        return;
+    const xcb_atom_t atomo = r->atom;
+    std::free(r);
+    const auto pistas = pistasMotif(cajaCerrar);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(ventana->winId()), atomo, atomo,
+                        32, static_cast<quint32>(pistas.size()), pistas.data());
+    xcb_flush(c);
+}
+
+} // namespace
+
+Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar)
+    : QDialog(nullptr), cajaCerrar_(cajaCerrar) {
+    setWindowFlags(marcoDialogo(cajaCerrar, QGuiApplication::platformName()));
     setWindowTitle(titulo);
     setFixedSize(cliente);
     setModal(true);
     nuncaMinimizada(this);
+}
+
+void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar) {
+    const QList<QWidget *> controles = ventana->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (QLayout *l = ventana->layout()) {
+        QMargins m = l->contentsMargins();
+        m.setTop(m.top() + BarraTitulo::kAlto);
+        l->setContentsMargins(m);
+    } else {
+        for (QWidget *w : controles)
+            w->move(w->pos() + QPoint(0, BarraTitulo::kAlto));
+        ventana->setFixedSize(ventana->width(), ventana->height() + BarraTitulo::kAlto);
+    }
+    (new BarraTitulo(ventana, cajaCerrar))->show();
+}
+
+void Dialogo::ponerBarraPropia() {
+    // Once every control is in place, at the first showing.
+    if (!conBarra_ && barraPropia(QGuiApplication::platformName())) {
+        ponerBarraTitulo(this, cajaCerrar_);
+        conBarra_ = true;
+    }
 }
 
 int Dialogo::mostrarModal() {
@@ -83,6 +217,7 @@ int Dialogo::mostrarModal() {
     QWidget *debajo = ventanaEncima(this);
     resultado_ = Ninguno;
     if (veces_ == 0) {
+        ponerBarraPropia();
         // Centred on the screen the first time; later showings keep the last place.
         const QScreen *pantalla = debajo ? debajo->screen() : QGuiApplication::primaryScreen();
         if (pantalla) {
@@ -103,6 +238,8 @@ int Dialogo::mostrarModal() {
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
     winId();
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        ponerPistasMotif(this, cajaCerrar_);
     if (windowHandle())
         windowHandle()->setTransientParent(
             debajo && debajo->window()->windowHandle() ? debajo->window()->windowHandle() : nullptr);
@@ -157,7 +294,7 @@ void Dialogo::reject() {
 }
 
 void Dialogo::closeEvent(QCloseEvent *e) {
-    if (!(windowFlags() & Qt::WindowCloseButtonHint) && isVisible()) {
+    if (!cajaCerrar_ && isVisible()) {
         // No close box: a window-manager close is ignored.
         e->ignore();
         return;

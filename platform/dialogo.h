@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QPoint>
 
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -52,16 +53,36 @@ private:
     QAbstractButton *botonDeLetra(QChar letra) const;
     bool teclaDeAcceso(QKeyEvent *e);
     void terminarSiHayResultado();
+    void ponerBarraPropia();
 
     int resultado_ = Ninguno;
     int veces_ = 0;
     bool enManejador_ = false;
     QPushButton *cancelar_ = nullptr;
+    bool cajaCerrar_;
+    bool conBarra_ = false;
     std::vector<QAbstractButton *> botones_;
 };
 
 // Whether `letra` is the access letter of a caption ("&Si": S or s), as Qt reads the caption.
 bool esLetraDeAcceso(const QString &rotulo, QChar letra);
+
+// The frame hints of a fixed-size dialog on the Qt platform named ("xcb", "wayland", ...): a title
+// and, where asked, a close box; no minimise or maximise button and no resizing, in every hint a
+// window manager reads. Where Qt draws the title bar itself (Wayland), it would add minimise and
+// maximise buttons anyway, and a dialog minimised there never comes back: the dialog then has no
+// frame from the platform and draws a title bar of its own.
+Qt::WindowFlags marcoDialogo(bool cajaCerrar, QStringView plataforma);
+bool barraPropia(QStringView plataforma);
+// The Motif hints of such a dialog on X11 (flags, functions, decorations, input mode, status): a
+// window manager draws and offers only what they name, so a dialog that names no decorations would
+// get them all, maximise included (weston's XWayland does so), and one that allows resizing can be
+// resized whatever its size hints say.
+std::array<quint32, 5> pistasMotif(bool cajaCerrar);
+
+// That title bar, on a window whose controls are in place: above its layout, or above its
+// controls, which move down as the window grows by the bar's height.
+void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar);
 
 // The window the next modal dialog or error box goes above.
 QWidget *ventanaEncima(const QWidget *excepto = nullptr);

@@ -40,6 +40,10 @@ void reportarError(const QString &texto) {
     if (auto *rejilla = qobject_cast<QGridLayout *>(caja.layout()))
         rejilla->addItem(new QSpacerItem(anchoParaTitulo(kTituloAplicacion), 0), rejilla->rowCount(), 0, 1,
                          rejilla->columnCount());
+    if (barraPropia(QGuiApplication::platformName())) {
+        caja.setWindowFlags(marcoDialogo(true, QGuiApplication::platformName()));
+        ponerBarraTitulo(&caja, true);
+    }
     nuncaMinimizada(&caja);
     caja.exec();
 }

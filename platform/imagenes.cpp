@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -55,6 +57,12 @@ QByteArray leerFichero(const QString &ruta) {
     }
 }
 
+// Whether a picture of 32-bit pixels fits in Qt's allocation limit for pictures read from files.
+bool dentroDelLimite(qint64 ancho, qint64 alto) {
+    const qint64 limite = qint64{QImageReader::allocationLimit()} << 20;
+    return limite <= 0 || ancho * 4 * alto <= limite;
+}
+
 // Only the named format is tried: Qt would otherwise load every image plugin to ask it first.
 QImage leer(const QByteArray &datos, const char *formato) {
     QBuffer origen;
@@ -63,7 +71,23 @@ QImage leer(const QByteArray &datos, const char *formato) {
         return {};
     QImageReader lector(&origen, formato);
     lector.setAutoDetectImageFormat(false);
-    return lector.read();
+    // Qt's bitmap reader leaves alone the pixels it finds no data for (the rows of a file cut
+    // short, the pixels a run-length picture skips), so a damaged file would show whatever the
+    // memory held. It draws into a picture of the right size and format if given one: a black one.
+    QImage img;
+    // A top-down bitmap's header gives its height negative, and so does the reader.
+    const QSize leido = lector.size();
+    const QSize tamano(leido.width(), leido.height() > INT_MIN ? std::abs(leido.height()) : -1);
+    const QImage::Format forma = lector.imageFormat();
+    if (tamano.isValid() && forma != QImage::Format_Invalid) {
+        if (!dentroDelLimite(tamano.width(), tamano.height()))
+            return {};
+        img = QImage(tamano, forma);
+        img.fill(0);
+    }
+    if (!lector.read(&img))
+        return {};
+    return img;
 }
 
 quint32 u32(const QByteArray &d, qsizetype i) {
@@ -91,8 +115,7 @@ std::optional<QImage> bmp24(const QByteArray &d) {
     if (ancho <= 0 || ancho > 16384 || alto == 0 || alto > 16384 || inicio < kCabeceras)
         return std::nullopt;
     // Past Qt's allocation limit its reader refuses the picture; leave the verdict to it.
-    const qint64 limite = qint64{QImageReader::allocationLimit()} << 20;
-    if (limite > 0 && qint64{ancho} * 4 * alto > limite)
+    if (!dentroDelLimite(ancho, alto))
         return std::nullopt;
     const qint64 fila = (qint64(ancho) * 3 + 3) & ~qint64(3);
     if (inicio + fila * alto > d.size())
@@ -118,12 +141,8 @@ QImage decodificarBmp(const QByteArray &datos) {
     return leer(datos, "bmp");
 }
 
-QPixmap decodificar(const QByteArray &datos, const char *formato, const char *firma, const QString &error) {
-    // Only the named format is accepted, whatever the file's name or content might suggest.
-    const bool esBmp = formato[0] == 'b';
-    if (!datos.startsWith(QByteArray(firma, esBmp ? 2 : 4)))
-        throw ErrorPlataforma(error);
-    const QImage img = esBmp ? decodificarBmp(datos) : leer(datos, formato);
+QPixmap decodificar(const QByteArray &datos, Formato formato, const QString &error) {
+    const QImage img = decodificarImagen(datos, formato);
     if (img.isNull())
         throw ErrorPlataforma(error);
     return QPixmap::fromImage(img);
@@ -131,13 +150,21 @@ QPixmap decodificar(const QByteArray &datos, const char *formato, const char *fi
 
 } // namespace
 
+QImage decodificarImagen(const QByteArray &datos, Formato formato) {
+    // Only the named format is accepted, whatever the file's name or content might suggest.
+    static const char firmaIco[4] = {0, 0, 1, 0};
+    const bool esBmp = formato == Formato::Bmp;
+    if (!datos.startsWith(esBmp ? QByteArray("BM") : QByteArray(firmaIco, 4)))
+        return {};
+    return esBmp ? decodificarBmp(datos) : leer(datos, "ico");
+}
+
 QPixmap cargarBmp(const QString &ruta) {
-    return decodificar(leerFichero(ruta), "bmp", "BM", QStringLiteral("Bitmap image is not valid"));
+    return decodificar(leerFichero(ruta), Formato::Bmp, QStringLiteral("Bitmap image is not valid"));
 }
 
 QPixmap cargarIcono(const QString &ruta) {
-    static const char firmaIco[4] = {0, 0, 1, 0};
-    return decodificar(leerFichero(ruta), "ico", firmaIco, QStringLiteral("Icon image is not valid"));
+    return decodificar(leerFichero(ruta), Formato::Ico, QStringLiteral("Icon image is not valid"));
 }
 
 QImage imagenPropia(const QString &recurso) {

@@ -20,6 +20,11 @@ QPixmap cargarBmp(const QString &ruta);
 // "Cannot open file ..." or "Icon image is not valid".
 QPixmap cargarIcono(const QString &ruta);
 
+// A picture file's bytes decoded as the one format named, the way the two loaders above decode
+// them: null when they are not a valid picture of that format.
+enum class Formato { Bmp, Ico };
+QImage decodificarImagen(const QByteArray &datos, Formato formato);
+
 // A picture the program carries in its resources (":/arte/..."), decoded as BMP without asking
 // every image plugin whether it knows the format; null when it was not built.
 QImage imagenPropia(const QString &recurso);

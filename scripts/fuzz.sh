@@ -3,10 +3,13 @@
 # Builds the records fuzzer with clang and runs it for SECONDS (default 30) over a copy of the
 # seed corpus, so the checked-in corpus never changes. Any crash, failed check or sanitizer
 # report fails the run; the input that caused it is kept in build-fuzz/artefactos.
-#   bash scripts/fuzz.sh [SECONDS]
+# Then the same for the picture decoder, seeded with the game's own pictures as the build draws
+# them and with pictures at the decoder's limits. WHICH is records, imagenes or both (default).
+#   bash scripts/fuzz.sh [SECONDS] [WHICH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 segundos=${1:-30}
+cuales=${2:-both}
 raiz=$PWD
 build=${BRIVANTA_FUZZ_BUILD:-build-fuzz}
 compilador=${BRIVANTA_FUZZ_CXX:-clang++-14}
@@ -16,14 +19,22 @@ cmake --build "$build" -j"$(nproc)"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-mkdir -p "$tmp/corpus" "$build/artefactos"
+mkdir -p "$tmp/corpus" "$tmp/imagenes" "$build/artefactos"
 cp fuzz/corpus/* "$tmp/corpus/"
+cp "$build"/semillas-arte/Graphics/* "$build"/semillas-limite/* "$tmp/imagenes/"
 antes=$(find "$build/artefactos" -type f | wc -l)
 
 # Run from the temporary folder: nothing the run leaves can land in the tree.
 estado=0
+if [ "$cuales" != imagenes ]; then
 (cd "$tmp" && "$raiz/$build/fuzz_records" -max_total_time="$segundos" -max_len=400 -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$raiz/$build/artefactos/" corpus) || estado=$?
+fi
+# The largest seeds are pictures of 16384 rows or columns; past 70 000 bytes only the pixels grow.
+if [ "$cuales" != records ] && [ "$estado" -eq 0 ]; then
+  (cd "$tmp" && "$raiz/$build/fuzz_imagenes" -max_total_time="$segundos" -max_len=70000 -timeout=10 \
+      -print_final_stats=1 -artifact_prefix="$raiz/$build/artefactos/" imagenes) || estado=$?
+fi
 
 despues=$(find "$build/artefactos" -type f | wc -l)
 if [ "$estado" -ne 0 ] || [ "$despues" -ne "$antes" ]; then

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs every test: once as a normal build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer, both with warnings as errors; then checks formatting and clang-tidy,
-# fuzzes the records file briefly and checks the Debian package (lintian, AppStream, desktop entry).
+# fuzzes the records file and the picture decoder briefly and checks the Debian package (lintian,
+# AppStream, desktop entry).
 # Any failure, warning, finding or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,8 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
-# A short bounded fuzz run of the records file (clang and libFuzzer); any crash fails.
+# Short bounded fuzz runs of the records file and of the picture decoder (clang and libFuzzer);
+# any crash fails.
 bash scripts/fuzz.sh 20
 
 # The Debian package as a distribution checks it: lintian, AppStream metadata, desktop entry.

@@ -115,6 +115,16 @@ QIcon iconoDenso(const QPixmap &plano, const QString &ruta, qreal densidad) {
 
 } // namespace
 
+QIcon iconoJuego() {
+    QIcon icono;
+    for (const char *densidad : {"", "@2x", "@3x"})
+        if (const QImage img =
+                imagenPropia(QStringLiteral(":/arte/icono%1.bmp").arg(QLatin1String(densidad)));
+            !img.isNull())
+            icono.addPixmap(QPixmap::fromImage(img));
+    return icono;
+}
+
 TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
     setWindowTitle(kTituloAplicacion);
     setObjectName(QStringLiteral("Form1"));
@@ -122,8 +132,7 @@ TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setFont(fuente("Liberation Sans", 11));
-    const QString rutaIcono = QStringLiteral(":/arte/icono.bmp");
-    setWindowIcon(iconoDenso(QPixmap::fromImage(imagenPropia(rutaIcono)), rutaIcono, densidadPantalla()));
+    setWindowIcon(iconoJuego());
     crearControles();
     crearMenu();
 

@@ -140,3 +140,7 @@ private:
 };
 
 extern TForm1 *Form1;
+
+// The game's icon at every size it is drawn at (32, 64 and 96 pixels), for every window: a window
+// manager or task bar picks the size it shows.
+QIcon iconoJuego();

@@ -11,7 +11,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -73,6 +76,16 @@ QByteArray bitmap24(int ancho, int alto, bool deArribaAbajo) {
     return b;
 }
 
+// Leaves freed blocks of `tamano` bytes full of a colour, so a picture whose pixels a decoder
+// never writes shows that colour rather than the zeros of fresh memory.
+void ensuciarMemoria(std::size_t tamano) {
+    std::vector<std::unique_ptr<char[]>> bloques;
+    for (int i = 0; i < 256; ++i) {
+        bloques.emplace_back(new char[tamano]);
+        std::memset(bloques.back().get(), 0xA5, tamano);
+    }
+}
+
 } // namespace
 
 class PruebaImagenes : public QObject {
@@ -131,9 +144,66 @@ private slots:
         }
     }
 
+    // Qt's reader leaves the pixels it has no data for as the memory held them; the game's
+    // pictures show them in the first colour instead: black, or the palette's first.
+    void losPixelesSinDatosSalenDelPrimerColor_data() {
+        QTest::addColumn<QByteArray>("datos");
+        QTest::addColumn<int>("filasLeidas"); // from the bottom, or from the top when negative
+        // 54 bytes of headers and rows of 120 bytes: 10 rows and part of the 11th.
+        const qsizetype corte = 54 + 10 * 120 + 50;
+        QTest::newRow("24 bits, cut inside a row") << bitmap24(40, 30, false).left(corte) << 10;
+        QTest::newRow("24 bits top-down, cut inside a row") << bitmap24(40, 30, true).left(corte) << -10;
+
+        // Run-length 8-bit: two rows of colour 1, then the end of the picture.
+        QByteArray rle("BM");
+        agregar32(rle, 0);
+        agregar32(rle, 0);
+        agregar32(rle, 54 + 2 * 4);
+        for (const quint32 v : {40u, 40u, 30u})
+            agregar32(rle, v);
+        agregar16(rle, 1);
+        agregar16(rle, 8);
+        for (const quint32 v : {1u, 0u, 2835u, 2835u, 2u, 0u})
+            agregar32(rle, v);
+        agregar32(rle, 0);        // colour 0: black
+        agregar32(rle, 0xFFFFFF); // colour 1: white
+        for (int fila = 0; fila < 2; ++fila)
+            rle.append("\x28\x01\x00\x00", 4); // 40 pixels of colour 1, end of row
+        rle.append("\x00\x01", 2);             // end of picture
+        QTest::newRow("run-length, ended early") << rle << 2;
+    }
+
+    void losPixelesSinDatosSalenDelPrimerColor() {
+        QFETCH(QByteArray, datos);
+        QFETCH(int, filasLeidas);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString ruta = dir.filePath(QStringLiteral("prueba.bmp"));
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(datos), datos.size());
+        f.close();
+        // Qt's own reading gives the rows that are there.
+        const QImage qt = segunQt(ruta);
+        QVERIFY(!qt.isNull());
+
+        ensuciarMemoria(std::size_t{40} * 30 * 4);
+        const auto juego = segunJuego(ruta);
+        QVERIFY(juego.has_value());
+        QCOMPARE(juego->size(), QSize(40, 30));
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const bool leida = filasLeidas < 0 ? y < -filasLeidas : y >= 30 - filasLeidas;
+                const QRgb esperado = leida ? qt.pixel(x, y) : qRgb(0, 0, 0);
+                QVERIFY2(juego->pixel(x, y) == esperado,
+                         qPrintable(QStringLiteral("pixel %1, %2").arg(x).arg(y)));
+            }
+    }
+
     void cadaFicheroRecibeElVeredictoDeQt_data() {
         QTest::addColumn<QByteArray>("datos");
-        // Qt leaves the rows it could not read as they were allocated: only its verdict counts.
+        // Qt leaves the rows it could not read as they were allocated: only its verdict counts
+        // here (the content of such rows is checked above).
         QTest::addColumn<bool>("contenidoDefinido");
         const QByteArray normal = bitmap24(5, 3, false);
         QTest::newRow("odd width, bottom-up") << normal << true;

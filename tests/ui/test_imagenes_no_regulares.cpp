@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A picture's name taken by something that is no picture file: a FIFO, a link to an endless
-// device, a folder, a file far too big. Each is refused at once, as a file that cannot be opened.
-// Without that a FIFO hangs the program and a device fills its memory, so ctest runs this under a
+// device, a folder, a file far too big or bigger than memory. Each is refused at once, as a file that cannot
+// be opened. Without that a FIFO hangs the program and a device fills its memory, so ctest runs this under a
 // time and a memory bound.
 #include "dialogo_nivel.h"
 #include "entorno.h"
@@ -51,6 +51,8 @@ void filasDeTipos() {
     for (const char *tipo : {"FIFO", "/dev/zero", "/dev/urandom", "folder"})
         QTest::newRow(tipo) << QString::fromLatin1(tipo) << qint64{0};
     QTest::newRow("one byte too big") << QStringLiteral("file") << brivanta::kTamMaximoImagen + 1;
+    // Larger than any memory: refused before a byte of room is asked for it.
+    QTest::newRow("sparse 1 TiB") << QStringLiteral("file") << (qint64{1} << 40);
 }
 
 } // namespace

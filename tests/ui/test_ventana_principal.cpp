@@ -5,6 +5,7 @@
 
 #include "acerca_de.h"
 #include "aviso_record.h"
+#include "dialogo.h"
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
 #include "error.h"
@@ -101,6 +102,81 @@ private slots:
             QVERIFY2(!(f & Qt::WindowMaximizeButtonHint), nombre);
             QVERIFY2(w->minimumSize() == w->maximumSize(), nombre);
         }
+    }
+
+    // The dialogs' frame on each platform: the same hints everywhere, and on Wayland, where Qt would
+    // draw minimise and maximise buttons on any frame of its own, no frame from the platform.
+    void marcoDeLosDialogosPorPlataforma_data() {
+        QTest::addColumn<QString>("plataforma");
+        QTest::addColumn<bool>("sinMarco");
+        QTest::newRow("xcb") << "xcb" << false;
+        QTest::newRow("offscreen") << "offscreen" << false;
+        QTest::newRow("wayland") << "wayland" << true;
+        QTest::newRow("wayland-egl") << "wayland-egl" << true;
+    }
+
+    void marcoDeLosDialogosPorPlataforma() {
+        QFETCH(QString, plataforma);
+        QFETCH(bool, sinMarco);
+        for (const bool cajaCerrar : {true, false}) {
+            const Qt::WindowFlags f = brivanta::marcoDialogo(cajaCerrar, plataforma);
+            QCOMPARE(f & Qt::WindowType_Mask, Qt::Dialog);
+            QVERIFY(f & Qt::CustomizeWindowHint);
+            QVERIFY(f & Qt::WindowTitleHint);
+            QVERIFY(f & Qt::MSWindowsFixedSizeDialogHint);
+            QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            // Without a frame the dialog's own bar holds its close box.
+            QCOMPARE(bool(f & Qt::WindowCloseButtonHint), cajaCerrar && !sinMarco);
+            QCOMPARE(bool(f & Qt::WindowSystemMenuHint), cajaCerrar && !sinMarco);
+            QCOMPARE(bool(f & Qt::FramelessWindowHint), sinMarco);
+        }
+        QCOMPARE(brivanta::barraPropia(plataforma), sinMarco);
+    }
+
+    // What an X11 window manager reads from the Motif hints of a dialog: the decorations named (so
+    // none it would add by default), a border and a title, a close box where the dialog has one,
+    // and neither resizing, minimising nor maximising.
+    void pistasMotifDeLosDialogos() {
+        enum : quint32 { Funciones = 1, Decoraciones = 2 };
+        enum : quint32 {
+            FTodas = 1,
+            FRedimensionar = 2,
+            FMover = 4,
+            FMinimizar = 8,
+            FMaximizar = 16,
+            FCerrar = 32
+        };
+        enum : quint32 {
+            DTodas = 1,
+            DBorde = 2,
+            DRedimensionar = 4,
+            DTitulo = 8,
+            DMenu = 16,
+            DMinimizar = 32,
+            DMaximizar = 64
+        };
+        for (const bool cajaCerrar : {true, false}) {
+            const auto p = brivanta::pistasMotif(cajaCerrar);
+            QCOMPARE(p[0] & (Funciones | Decoraciones), quint32{Funciones | Decoraciones});
+            QCOMPARE(p[1] & ~quint32{FCerrar}, quint32{FMover});
+            QCOMPARE(bool(p[1] & FCerrar), cajaCerrar);
+            QCOMPARE(p[2] & (DBorde | DTitulo), quint32{DBorde | DTitulo});
+            QVERIFY(!(p[2] & (DTodas | DRedimensionar | DMinimizar | DMaximizar)));
+            QCOMPARE(bool(p[2] & DMenu), cajaCerrar);
+        }
+    }
+
+    // Every window carries the game's icon at each size it is drawn at, for whichever size a
+    // window manager or task bar shows.
+    void todasLasVentanasLlevanElIcono() {
+        Entorno env;
+        const QList<QSize> tamanos{{32, 32}, {64, 64}, {96, 96}};
+        QCOMPARE(iconoJuego().availableSizes(), tamanos);
+        for (QWidget *w : QList<QWidget *>{Form1, AboutBox, OKBottomDlg, player, fingame, salida, Ganadores,
+                                           nueva_partida, Nuevo_record, reseteador})
+            QVERIFY2(w->windowIcon().availableSizes() == tamanos, qPrintable(w->objectName()));
+        QMessageBox caja;
+        QCOMPARE(caja.windowIcon().availableSizes(), tamanos);
     }
 
     // A window that waits for an answer comes back as soon as it is minimised, and still waits.
