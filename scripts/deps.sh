@@ -3,7 +3,7 @@
 # Installs the Debian packages the game, its tests and its tools need, when any is missing.
 #   bash scripts/deps.sh [EXTRA_PACKAGE ...]     (scripts with needs of their own name them)
 set -euo pipefail
-paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libgtest-dev libbenchmark-dev
+paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libgtest-dev libbenchmark-dev
           fonts-liberation fonts-comic-neue fonts-dejavu-core clang libclang-rt-14-dev clang-format clang-tidy
           xvfb xauth openbox x11-utils xdotool imagemagick
           lintian appstream desktop-file-utils dpkg-dev "$@")
