@@ -4,6 +4,7 @@
 // the same picture every time (no pixel left as the memory held it); and a complete uncompressed
 // 24-bit bitmap, which the game reads with its own fast code, is the picture Qt's reader sees.
 #include "imagenes.h"
+#include "verificar.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -17,17 +18,6 @@
 using namespace brivanta;
 
 namespace {
-
-[[noreturn]] void violada(const char *que, int linea) {
-    std::fprintf(stderr, "fuzz_imagenes: check failed at line %d: %s\n", linea, que);
-    std::abort();
-}
-
-#define VERIFICAR(c)                                                                                         \
-    do {                                                                                                     \
-        if (!(c))                                                                                            \
-            violada(#c, __LINE__);                                                                           \
-    } while (0)
 
 QImage leerConQt(const QByteArray &datos) {
     QBuffer origen;

@@ -9,6 +9,7 @@
 #include "fichero.h"
 #include "filas.h"
 #include "registro.h"
+#include "verificar.h"
 
 #include <algorithm>
 #include <array>
@@ -24,17 +25,6 @@
 using namespace brivanta;
 
 namespace {
-
-[[noreturn]] void violada(const char *que, int linea) {
-    std::fprintf(stderr, "fuzz_records: check failed at line %d: %s\n", linea, que);
-    std::abort();
-}
-
-#define VERIFICAR(c)                                                                                         \
-    do {                                                                                                     \
-        if (!(c))                                                                                            \
-            violada(#c, __LINE__);                                                                           \
-    } while (0)
 
 constexpr std::size_t kCabecera = 3;
 constexpr std::array<char, 3> kNiveles = {'f', 'm', 'd'};

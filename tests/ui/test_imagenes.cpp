@@ -19,6 +19,11 @@
 namespace {
 
 // What Qt's reader makes of the file's bytes: null when it refuses them.
+bool escribirFichero(const QString &ruta, const QByteArray &datos) {
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size() && f.flush();
+}
+
 QImage segunQt(const QString &ruta) {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
@@ -130,11 +135,7 @@ private slots:
             QTemporaryDir dir;
             QVERIFY(dir.isValid());
             const QString ruta = dir.filePath(QStringLiteral("prueba.bmp"));
-            QFile f(ruta);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            const QByteArray datos = bitmap24(c.ancho, c.alto, false);
-            QCOMPARE(f.write(datos), datos.size());
-            f.close();
+            QVERIFY(escribirFichero(ruta, bitmap24(c.ancho, c.alto, false)));
             const QImage qt = segunQt(ruta);
             QVERIFY2(qt.isNull() != c.cabe, qPrintable(caso));
             const auto juego = segunJuego(ruta);
@@ -179,10 +180,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString ruta = dir.filePath(QStringLiteral("prueba.bmp"));
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(datos), datos.size());
-        f.close();
+        QVERIFY(escribirFichero(ruta, datos));
         // Qt's own reading gives the rows that are there.
         const QImage qt = segunQt(ruta);
         QVERIFY(!qt.isNull());
@@ -243,10 +241,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString ruta = dir.filePath(QStringLiteral("prueba.bmp"));
-        QFile f(ruta);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(datos), datos.size());
-        f.close();
+        QVERIFY(escribirFichero(ruta, datos));
 
         const QImage qt = segunQt(ruta);
         const auto juego = segunJuego(ruta);
