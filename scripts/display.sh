@@ -10,8 +10,9 @@ display_wm=""
 
 display_start() {
   local size=$1 logs=$2 number=""
-  # -displayfd: the server writes the free display number it took.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
+  # -displayfd: the server writes the free display number it took. -noreset: a reset when the
+  # last client leaves (a probe) would drop a client still connecting (the window manager, the game).
+  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
   display_xvfb=$!
   for _ in $(seq 200); do
     number=$(head -n1 "$logs/display" 2>/dev/null || true)

@@ -12,8 +12,10 @@ juego=
 trap 'kill $juego $xvfb 2>/dev/null; rm -rf "$trabajo"' EXIT
 cd "$trabajo" || exit 1
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$trabajo/pantalla" >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number to descriptor 3. -noreset: without it the
+# server resets whenever its last client leaves (each probe below), and a reset drops a client
+# still in its connection setup, as the game may be.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$trabajo/pantalla" >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do
   [ -s "$trabajo/pantalla" ] && break

@@ -9,8 +9,10 @@ trabajo=$(mktemp -d)
 xvfb=
 trap 'kill $xvfb 2>/dev/null; rm -rf "$trabajo"' EXIT
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$trabajo/pantalla" >"$trabajo/xvfb.log" 2>&1 &
+# Xvfb picks a free display and writes its number to descriptor 3. -noreset: without it the
+# server resets whenever its last client leaves, and a reset drops a client still in its
+# connection setup.
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$trabajo/pantalla" >"$trabajo/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
   [ -s "$trabajo/pantalla" ] && break
