@@ -5,28 +5,12 @@
 # until the window manager is up. display_stop (call it from the script's EXIT trap) ends both.
 # Needs xvfb, openbox and x11-utils (bash scripts/deps.sh installs them).
 
-display_xvfb=""
 display_wm=""
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 display_start() {
-  local size=$1 logs=$2 number=""
-  # -displayfd: the server writes the free display number it took. -noreset: a reset when the
-  # last client leaves (a probe) would drop a client still connecting (the window manager, the game).
-  Xvfb -displayfd 3 -noreset -screen 0 "${size}x24" -nolisten tcp 3>"$logs/display" >"$logs/xvfb.log" 2>&1 &
-  display_xvfb=$!
-  for _ in $(seq 200); do
-    number=$(head -n1 "$logs/display" 2>/dev/null || true)
-    [ -n "$number" ] && break
-    sleep 0.05
-  done
-  if [ -z "$number" ]; then
-    echo "$(basename "$0"): Xvfb did not start" >&2
-    cat "$logs/xvfb.log" >&2
-    return 1
-  fi
-  export DISPLAY=":$number"
-  unset WAYLAND_DISPLAY
-  openbox >"$logs/openbox.log" 2>&1 &
+  xvfb_start "$1" "$2" || return 1
+  openbox >"$2/openbox.log" 2>&1 &
   display_wm=$!
   # The window manager is up once it has published its check window.
   for _ in $(seq 200); do
@@ -39,7 +23,7 @@ display_start() {
 
 display_stop() {
   local p
-  for p in $display_wm $display_xvfb; do kill "$p" 2>/dev/null || true; done
+  for p in $display_wm $xvfb_pid; do kill "$p" 2>/dev/null || true; done
   display_wm=""
-  display_xvfb=""
+  xvfb_pid=""
 }

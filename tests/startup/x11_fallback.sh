@@ -7,25 +7,14 @@ set -u
 programa=$1
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
 trabajo=$(mktemp -d)
-xvfb=
 juego=
-trap 'kill $juego $xvfb 2>/dev/null; rm -rf "$trabajo"' EXIT
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+trap 'kill $juego $xvfb_pid 2>/dev/null; rm -rf "$trabajo"' EXIT
 cd "$trabajo" || exit 1
 
-# Xvfb picks a free display and writes its number to descriptor 3. -noreset: without it the
-# server resets whenever its last client leaves (each probe below), and a reset drops a client
-# still in its connection setup, as the game may be.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$trabajo/pantalla" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$trabajo/pantalla" ] && break
-  sleep 0.1
-done
-[ -s "$trabajo/pantalla" ] || { echo "FAIL: Xvfb did not start"; exit 1; }
-DISPLAY=:$(cat "$trabajo/pantalla")
-export DISPLAY
+xvfb_start 1024x768 "$trabajo" || exit 1
 
-env -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$trabajo" QT_QPA_PLATFORM=wayland "$programa" >"$trabajo/salida" 2>&1 &
+XDG_RUNTIME_DIR="$trabajo" QT_QPA_PLATFORM=wayland "$programa" >"$trabajo/salida" 2>&1 &
 juego=$!
 for _ in $(seq 200); do
   if xdotool search --name '^Brivanta Memory$' >/dev/null 2>&1; then

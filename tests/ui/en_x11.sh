@@ -6,19 +6,9 @@
 set -u
 command -v Xvfb >/dev/null || exit 77
 trabajo=$(mktemp -d)
-xvfb=
-trap 'kill $xvfb 2>/dev/null; rm -rf "$trabajo"' EXIT
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$trabajo"' EXIT
 
-# Xvfb picks a free display and writes its number to descriptor 3. -noreset: without it the
-# server resets whenever its last client leaves, and a reset drops a client still in its
-# connection setup.
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3>"$trabajo/pantalla" >"$trabajo/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 200); do
-  [ -s "$trabajo/pantalla" ] && break
-  sleep 0.05
-done
-[ -s "$trabajo/pantalla" ] || { echo "FAIL: Xvfb did not start"; cat "$trabajo/xvfb.log"; exit 1; }
-
-env -u WAYLAND_DISPLAY DISPLAY=":$(cat "$trabajo/pantalla")" QT_QPA_PLATFORM=xcb "$@"
+xvfb_start 1024x768 "$trabajo" || exit 1
+QT_QPA_PLATFORM=xcb "$@"
 exit $?
