@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -26,11 +27,20 @@ SistemaFicheros DiscoEnMemoria::sistema() {
     SistemaFicheros sf;
     sf.open = [this](const char *p, int f, unsigned) { return abrir(p, f); };
     sf.read = [this](int fd, void *b, unsigned long n) { return leer(fd, b, n); };
+    sf.lseek = [this](int fd, long pos, int desde) { return situar(fd, pos, desde); };
     sf.pwrite = [this](int fd, const void *b, unsigned long n, long pos) { return escribir(fd, b, n, pos); };
     const auto soloDescriptor = [this](int fd) { return valido(fd) == nullptr ? -1 : 0; };
     sf.fsync = soloDescriptor;
     sf.close = [this](int fd) { return cerrar(fd); };
     sf.rename = [this](const char *a, const char *b) { return renombrar(a, b); };
+    sf.renombrarSinPisar = [this](const char *a, const char *b) {
+        if (ficheros_.count(b) != 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        return renombrar(a, b);
+    };
+    sf.link = [this](const char *a, const char *b) { return enlazar(a, b); };
     sf.unlink = [this](const char *p) { return borrar(p); };
     sf.stat = [this](const char *p, struct stat *st) { return estado(p, st); };
     sf.lstat = sf.stat; // no file here is a link
@@ -47,6 +57,7 @@ SistemaFicheros DiscoEnMemoria::sistema() {
     sf.flistxattr = [soloDescriptor](int fd, char *, unsigned long) -> long { return soloDescriptor(fd); };
     sf.listar = [this](const char *c, std::vector<std::string> &n) { return listar(c, n); };
     sf.geteuid = [] { return 1000u; };
+    sf.getpid = [] { return 4242; };
     sf.esperar = [](int) {};
     return sf;
 }
@@ -189,6 +200,34 @@ int DiscoEnMemoria::renombrar(const char *de, const char *a) {
     auto fichero = it->second;
     ficheros_.erase(it);
     ficheros_[a] = std::move(fichero);
+    return 0;
+}
+
+int DiscoEnMemoria::enlazar(const char *de, const char *a) {
+    const auto it = ficheros_.find(de);
+    if (it == ficheros_.end()) {
+        errno = ENOENT;
+        return -1;
+    }
+    if (ficheros_.count(a) != 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    ficheros_[a] = it->second;
+    return 0;
+}
+
+// Only from the start, the one place the file code goes back to.
+long DiscoEnMemoria::situar(int fd, long pos, int desde) {
+    Abierto *a = valido(fd);
+    if (a == nullptr)
+        return -1;
+    if (desde != SEEK_SET || pos != 0) {
+        ++indebidos_;
+        errno = EINVAL;
+        return -1;
+    }
+    a->pos = 0;
     return 0;
 }
 

@@ -45,6 +45,8 @@ private:
     long escribir(int fd, const void *buf, unsigned long n, long pos);
     int cerrar(int fd);
     int renombrar(const char *de, const char *a);
+    int enlazar(const char *de, const char *a);
+    long situar(int fd, long pos, int desde);
     int borrar(const char *ruta);
     int estado(const char *ruta, struct stat *st) const;
     int estadoAbierto(int fd, struct stat *st);

@@ -41,17 +41,47 @@ ResultadoInsercion insertar(FicheroRecords &fichero, std::uint16_t total, char n
     return res;
 }
 
-std::optional<TablaRecords> guardar(FicheroRecords &fichero, const ResultadoInsercion &r) {
+namespace {
+
+std::optional<TablaRecords> guardarEn(FicheroRecords &fichero, const ResultadoInsercion &r, bool quizaEscrito) {
     if (!r.insertado)
         return std::nullopt;
-    Colocacion c(r.nuevo.puntos);
-    return fichero.actualizar(
-        [&](int i, const TRegistro &e) { return c.tomar(i, e, [&](int) { return r.nuevo; }); },
-        [&]() -> std::optional<TablaRecords> {
-            if (c.puesto() == 0)
-                return std::nullopt;
-            return c.tabla();
-        });
+    return fichero.actualizar([&](const FicheroRecords::LectorEntradas &leer) -> std::optional<TablaRecords> {
+        if (quizaEscrito) {
+            // Nothing scores below 0, so this takes the table as it stands.
+            Colocacion tal(0);
+            bool esta = false;
+            leer([&](int i, const TRegistro &e) {
+                esta = esta || e.codificar() == r.nuevo.codificar();
+                return tal.tomar(i, e, {});
+            });
+            if (esta)
+                return tal.tabla();
+        }
+        Colocacion c(r.nuevo.puntos);
+        leer([&](int i, const TRegistro &e) { return c.tomar(i, e, [&](int) { return r.nuevo; }); });
+        if (c.puesto() == 0)
+            return std::nullopt;
+        return c.tabla();
+    });
+}
+
+} // namespace
+
+std::optional<TablaRecords> guardar(FicheroRecords &fichero, const ResultadoInsercion &r) {
+    return guardarEn(fichero, r, false);
+}
+
+GuardadoPendiente::GuardadoPendiente(FicheroRecords &fichero, ResultadoInsercion r)
+    : fichero_(fichero), r_(std::move(r)) {}
+
+std::optional<TablaRecords> GuardadoPendiente::intentar() {
+    try {
+        return guardarEn(fichero_, r_, quizaEscrito_);
+    } catch (const ErrorES &e) {
+        quizaEscrito_ = quizaEscrito_ || e.tablaTocada();
+        throw;
+    }
 }
 
 } // namespace brivanta

@@ -49,4 +49,20 @@ ResultadoInsercion insertar(FicheroRecords &fichero, std::uint16_t total, char n
 // written, or nothing when the result no longer enters.
 std::optional<TablaRecords> guardar(FicheroRecords &fichero, const ResultadoInsercion &r);
 
+// A finished game's result, kept until it is saved or given up. Each try saves as guardar does,
+// into the table as it is then. After a try that failed once the new table may have reached the
+// file, a table already holding this very entry counts as saved, and is written again as it
+// stands so that it reaches the disk, rather than taking the result twice.
+class GuardadoPendiente {
+public:
+    GuardadoPendiente(FicheroRecords &fichero, ResultadoInsercion r);
+    // Throws ErrorES as guardar does; may be called again after that.
+    std::optional<TablaRecords> intentar();
+
+private:
+    FicheroRecords &fichero_;
+    ResultadoInsercion r_;
+    bool quizaEscrito_ = false;
+};
+
 } // namespace brivanta

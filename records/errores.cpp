@@ -49,10 +49,12 @@ int codigoDeErrno(int err) {
 
 void lanzarErrorES(int codigo) { throw ErrorES(codigo, textoErrorES(codigo)); }
 
-void lanzarErrno(int err) {
+ErrorES errorDeErrno(int err, bool tablaTocada) {
     const int codigo = codigoDeErrno(err);
     const bool propio = codigo != err || err == ENOENT;
-    throw ErrorES(codigo, propio ? textoErrorES(codigo) : "I/O error " + std::to_string(err));
+    return {codigo, propio ? textoErrorES(codigo) : "I/O error " + std::to_string(err), tablaTocada};
 }
+
+void lanzarErrno(int err) { throw errorDeErrno(err); }
 
 } // namespace brivanta

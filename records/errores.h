@@ -9,11 +9,16 @@ namespace brivanta {
 
 class ErrorES : public std::runtime_error {
 public:
-    ErrorES(int codigo, const std::string &texto) : std::runtime_error(texto), codigo_(codigo) {}
+    ErrorES(int codigo, const std::string &texto, bool tablaTocada = false)
+        : std::runtime_error(texto), codigo_(codigo), tablaTocada_(tablaTocada) {}
     int codigo() const { return codigo_; }
+    // The new table may already stand in the file (part of it written, or all of it but not known
+    // to be on disk): a second try must not place the same result twice.
+    bool tablaTocada() const { return tablaTocada_; }
 
 private:
     int codigo_;
+    bool tablaTocada_;
 };
 
 constexpr int kAccesoDenegado = 5;
@@ -28,6 +33,7 @@ int codigoDeErrno(int err);
 [[noreturn]] void lanzarErrorES(int codigo);
 // The error for a system errno. One without a code of its own keeps its number, and its text
 // says so even where the number matches a named code (EIO is 5, yet it is no "File access denied").
+ErrorES errorDeErrno(int err, bool tablaTocada = false);
 [[noreturn]] void lanzarErrno(int err);
 
 } // namespace brivanta

@@ -3,20 +3,65 @@
 
 #include "errores.h"
 
-#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 namespace brivanta {
 
 const char *const kTextoTablaOcupada =
     "La tabla de records está ocupada por otra partida; inténtelo de nuevo";
+const char *const kTextoTablaEnUso =
+    "La tabla de records está en uso por otro programa; inténtelo de nuevo";
+const char *const kEtiquetaTemporal = "brivanta-tmp";
+
+bool Espera::otraVez() {
+    if (hechas_ == kEsperasCerrojo)
+        return false;
+    ++hechas_;
+    sf_.esperar(kEsperaCerrojoMs);
+    return true;
+}
+
+int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &espera) {
+    // A folder, FIFO or device in the table's place is no table, and is not even opened; the check
+    // on the descriptor below catches one put there after this look.
+    struct stat st {};
+    if (sf.stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        lanzarErrorES(kAccesoDenegado);
+    // Never O_CREAT here: with fs.protected_regular the system refuses an open that may create
+    // for another user's file in a sticky folder, though the file is writable. O_NONBLOCK: a FIFO
+    // does not hold us up, and a file server's lease is refused at once instead of blocking.
+    for (;;) {
+        const int fd = abrir(sf, ruta, O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (fd != -1) {
+            if (sf.fstat(fd, &st) == -1) {
+                const int err = errno;
+                cerrarEnSilencio(sf, fd);
+                lanzarErrno(err);
+            }
+            if (!S_ISREG(st.st_mode)) {
+                cerrarEnSilencio(sf, fd);
+                lanzarErrorES(kAccesoDenegado);
+            }
+            return fd;
+        }
+        if (errno == ENOENT)
+            return -1;
+        if (errno == ENXIO)
+            lanzarErrorES(kAccesoDenegado);
+        if (errno != EWOULDBLOCK)
+            lanzarErrno(errno);
+        if (!espera.otraVez())
+            throw ErrorES(EWOULDBLOCK, kTextoTablaEnUso);
+    }
+}
 
 namespace {
 
-// Times the table is opened again when another game replaced it, or made it, while we waited.
+// Times the table is opened again when another game replaced it, made it or removed it meanwhile.
 constexpr int kAperturas = 100;
+// Names tried for a new file before giving up on it.
+constexpr int kNombresTemporal = 100;
 
 // The name a chain of links finally stands for, each relative target read from its link's own
 // folder. Stops at the first name that is no link or cannot be looked at, and gives up on a loop,
@@ -41,90 +86,59 @@ std::string resolverEnlaces(const SistemaFicheros &sf, const std::string &ruta) 
     return ruta;
 }
 
-// Opens the table for reading and writing, or creates it; -1 when another game created it first.
-// An existing file is opened without O_CREAT: with fs.protected_regular the system refuses an
-// open that may create for another user's file in a sticky folder, though the file is writable.
-int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, bool &creada) {
-    creada = false;
-    // A folder, FIFO or device in the table's place is no table, and is not even opened.
-    struct stat st {};
-    if (sf.stat(ruta.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        lanzarErrorES(kAccesoDenegado);
-    int fd = abrir(sf, ruta, O_RDWR | O_NOCTTY | O_NONBLOCK);
-    if (fd != -1)
-        return fd;
-    if (errno == ENXIO)
-        lanzarErrorES(kAccesoDenegado);
-    if (errno != ENOENT)
-        lanzarErrno(errno);
-    fd = abrir(sf, ruta, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, 0644);
-    if (fd == -1 && errno == EEXIST)
-        return -1;
-    if (fd == -1)
-        lanzarErrno(errno);
-    creada = true;
-    return fd;
+// The folder part of a path, with its slash ("" for the working folder).
+std::string carpetaDe(const std::string &ruta) {
+    const auto barra = ruta.rfind('/');
+    return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
 }
 
-// False where the file system keeps no locks: the write then goes on unguarded, as it would
-// anywhere else.
-bool bloquear(const SistemaFicheros &sf, int fd) {
-    for (int espera = 0;; ++espera) {
+// An open descriptor, closed when it goes out of scope. A close after the data is on disk has
+// nothing left to lose, so what it answers changes nothing.
+struct Descriptor {
+    const SistemaFicheros &sf;
+    int fd;
+    Descriptor(const SistemaFicheros &s, int f) : sf(s), fd(f) {}
+    ~Descriptor() {
+        if (fd != -1)
+            cerrarEnSilencio(sf, fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+};
+
+// Takes the lock, waiting within `espera` while another game holds it. False where the file
+// system keeps no locks: the write then goes on unguarded, as it would anywhere else.
+bool bloquear(const SistemaFicheros &sf, int fd, Espera &espera) {
+    for (;;) {
         if (reintentar([&] { return sf.flock(fd, LOCK_EX | LOCK_NB); }) == 0)
             return true;
         if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS || errno == EINVAL)
             return false;
         if (errno != EWOULDBLOCK)
             lanzarErrno(errno);
-        if (espera == kEsperasCerrojo)
+        if (!espera.otraVez())
             throw ErrorES(EWOULDBLOCK, kTextoTablaOcupada);
-        sf.esperar(kEsperaCerrojoMs);
     }
 }
 
-std::string nombreTemporal(const std::string &ruta) {
-    static std::atomic<unsigned> contador{0};
-    return ruta + "." + std::to_string(::getpid()) + "-" + std::to_string(++contador);
-}
-
-// One of our temporaries' names: "<base>.<digits>-<digits>", no leading zero, as we write them.
-bool esTemporal(const std::string &nombre, const std::string &base) {
-    if (nombre.size() <= base.size() + 1 || nombre.compare(0, base.size(), base) != 0 ||
-        nombre[base.size()] != '.')
+// Whether the name still leads to the file we opened and locked: a game that held the lock may
+// have renamed a new table over it, or a player removed it, while we waited.
+bool sigueSiendo(const SistemaFicheros &sf, const std::string &destino, int fd, struct stat &st) {
+    struct stat abierta {};
+    if (sf.fstat(fd, &abierta) == -1)
+        lanzarErrno(errno);
+    if (sf.stat(destino.c_str(), &st) == -1) {
+        if (errno != ENOENT)
+            lanzarErrno(errno);
         return false;
-    std::size_t k = base.size() + 1;
-    const auto numero = [&] {
-        const std::size_t inicio = k;
-        while (k < nombre.size() && nombre[k] >= '0' && nombre[k] <= '9' && k - inicio < 10)
-            ++k;
-        return k > inicio && nombre[inicio] != '0';
-    };
-    return numero() && k < nombre.size() && nombre[k++] == '-' && numero() && k == nombre.size();
-}
-
-// A save killed half way leaves its temporary behind. Only the holder of the lock calls this, and
-// every save makes and removes its temporary under the lock, so none of them is in use now.
-void borrarTemporalesAbandonados(const SistemaFicheros &sf, const std::string &destino) {
-    const auto barra = destino.rfind('/');
-    const std::string prefijo = barra == std::string::npos ? "" : destino.substr(0, barra + 1);
-    const std::string base = destino.substr(prefijo.size());
-    std::vector<std::string> nombres;
-    if (sf.listar(prefijo.empty() ? "." : prefijo.c_str(), nombres) == -1)
-        return;
-    for (const std::string &nombre : nombres) {
-        const std::string ruta = prefijo + nombre;
-        struct stat st {};
-        // Never more than a table: a bigger file of that name is not one of ours.
-        if (esTemporal(nombre, base) && sf.lstat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            st.st_size <= kTamTabla)
-            reintentar([&] { return sf.unlink(ruta.c_str()); }); // one left is no reason to fail the save
     }
+    return st.st_dev == abierta.st_dev && st.st_ino == abierta.st_ino;
 }
 
 // All the bytes at offset 0; a short write goes on where it stopped, one that moves nothing is a
-// full disk. -1 with errno on failure.
-int escribirEntera(const SistemaFicheros &sf, int fd, const BytesTabla &datos) {
-    std::size_t hecho = 0;
+// full disk. -1 with errno on failure; `hecho` tells how far it got.
+int escribirEntera(const SistemaFicheros &sf, int fd, const BytesTabla &datos, std::size_t &hecho) {
+    hecho = 0;
     while (hecho < datos.size()) {
         const long n = reintentar([&] {
             return sf.pwrite(fd, datos.data() + hecho, datos.size() - hecho, static_cast<long>(hecho));
@@ -140,6 +154,135 @@ int escribirEntera(const SistemaFicheros &sf, int fd, const BytesTabla &datos) {
     return 0;
 }
 
+// A change of the folder's names (a rename, a new name) survives a crash only once the folder is
+// on disk. 0, or the errno of a flush that failed; a file system that cannot flush a folder
+// (EINVAL), or a folder we may not open, has nothing more to give.
+int vaciarCarpeta(const SistemaFicheros &sf, const std::string &destino) {
+    const std::string carpeta = carpetaDe(destino);
+    const int fd = abrir(sf, carpeta.empty() ? "." : carpeta, O_RDONLY | O_DIRECTORY);
+    if (fd == -1)
+        return 0;
+    const Descriptor d{sf, fd};
+    if (reintentar([&] { return sf.fsync(d.fd); }) == -1 && errno != EINVAL)
+        return errno;
+    return 0;
+}
+
+// True when the file carries no ACL or extended attribute; a file system without them counts.
+bool sinAtributos(const SistemaFicheros &sf, int fd) {
+    const long atributos = sf.flistxattr(fd, nullptr, 0);
+    return atributos == 0 || (atributos == -1 && errno == ENOTSUP);
+}
+
+// A new file beside the table, "<table>.brivanta-tmp.<pid>-<n>", taken away again unless it
+// became the table.
+class Temporal {
+public:
+    Temporal(const SistemaFicheros &sf, const std::string &destino, unsigned modo) : sf_(sf) {
+        const std::string base =
+            destino + "." + kEtiquetaTemporal + "." + std::to_string(sf.getpid()) + "-";
+        for (int n = 1; n <= kNombresTemporal; ++n) {
+            const std::string ruta = base + std::to_string(n);
+            fd_ = abrir(sf, ruta, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, modo);
+            if (fd_ != -1) {
+                ruta_ = ruta;
+                return;
+            }
+            if (errno != EEXIST)
+                break;
+        }
+        error_ = errno;
+    }
+    ~Temporal() {
+        if (fd_ != -1)
+            cerrarEnSilencio(sf_, fd_);
+        // After a link the table keeps the file; only this name goes.
+        if (!ruta_.empty())
+            reintentar([&] { return sf_.unlink(ruta_.c_str()); });
+    }
+    Temporal(const Temporal &) = delete;
+    Temporal &operator=(const Temporal &) = delete;
+
+    bool abierto() const { return fd_ != -1; }
+    int error() const { return error_; } // why it could not be made
+    int fd() const { return fd_; }
+    const char *ruta() const { return ruta_.c_str(); }
+
+    // The table's bytes, on disk. False with errno when either step fails.
+    bool escribir(const BytesTabla &datos) {
+        std::size_t hecho = 0;
+        return escribirEntera(sf_, fd_, datos, hecho) == 0 &&
+               reintentar([&] { return sf_.fsync(fd_); }) == 0;
+    }
+    // The descriptor is gone whatever close answers, so it is never closed again.
+    int cerrar() {
+        const int r = brivanta::cerrar(sf_, fd_);
+        fd_ = -1;
+        return r;
+    }
+    // Renamed into the table's place: the name is no longer ours to remove.
+    void renombrado() { ruta_.clear(); }
+
+private:
+    const SistemaFicheros &sf_;
+    std::string ruta_;
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+enum class Creacion { Hecha, OtraVez };
+
+// Where neither a second name nor a rename that refuses a taken name exists: the table is made
+// under its own name and written under our lock, so a game that opens it meanwhile waits for the
+// whole table. A failure takes it away again.
+Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos) {
+    const Descriptor tabla{sf, abrir(sf, destino, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, 0644)};
+    if (tabla.fd == -1) {
+        if (errno == EEXIST)
+            return Creacion::OtraVez;
+        lanzarErrno(errno);
+    }
+    reintentar([&] { return sf.flock(tabla.fd, LOCK_EX | LOCK_NB); }); // nobody else knows it yet
+    std::size_t hecho = 0;
+    if (escribirEntera(sf, tabla.fd, datos, hecho) == -1 || reintentar([&] { return sf.fsync(tabla.fd); }) == -1) {
+        const int err = errno;
+        reintentar([&] { return sf.unlink(destino.c_str()); });
+        lanzarErrno(err);
+    }
+    return Creacion::Hecha;
+}
+
+// The first table: written whole to a new file, on disk, and only then given the table's name,
+// in one step that fails when the name is taken. OtraVez when another game made the table first,
+// or took our new file away: its table is the one to change.
+Creacion crear(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos) {
+    Temporal tmp(sf, destino, 0644);
+    if (!tmp.abierto())
+        lanzarErrno(tmp.error());
+    if (!tmp.escribir(datos))
+        lanzarErrno(errno);
+    if (reintentar([&] { return sf.link(tmp.ruta(), destino.c_str()); }) == -1) {
+        if (errno == EEXIST || errno == ENOENT)
+            return Creacion::OtraVez;
+        // No second names here (FAT, some network and user-space file systems).
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+            lanzarErrno(errno);
+        if (reintentar([&] { return sf.renombrarSinPisar(tmp.ruta(), destino.c_str()); }) == -1) {
+            if (errno == EEXIST || errno == ENOENT)
+                return Creacion::OtraVez;
+            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                lanzarErrno(errno);
+            if (crearEnSuSitio(sf, destino, datos) == Creacion::OtraVez)
+                return Creacion::OtraVez;
+        } else {
+            tmp.renombrado();
+        }
+    }
+    if (const int err = vaciarCarpeta(sf, destino))
+        throw errorDeErrno(err, true);
+    return Creacion::Hecha;
+}
+
 // A new file renamed over the old one is the same file only when nothing of the old one is lost:
 // a second name would keep the old table, and another user's file, an ACL or an extended
 // attribute would not pass to the new one.
@@ -147,134 +290,118 @@ bool reemplazoConserva(const SistemaFicheros &sf, int fd, const struct stat &st)
     if (st.st_nlink != 1)
         return false;
     const unsigned yo = sf.geteuid();
-    if (yo != 0 && st.st_uid != yo)
-        return false;
-    const long atributos = sf.flistxattr(fd, nullptr, 0);
-    return atributos == 0 || (atributos == -1 && errno == ENOTSUP);
+    return (yo == 0 || st.st_uid == yo) && sinAtributos(sf, fd);
 }
 
 // The table to a new file beside the old one, with the old one's owner and mode, on disk before
 // it takes the old one's name. False, with the old file untouched and nothing left behind, when
-// any step fails.
+// any step before the rename fails.
 bool reemplazar(const SistemaFicheros &sf, const std::string &destino, const struct stat &anterior,
                 const BytesTabla &datos) {
-    struct Temporal {
-        const SistemaFicheros &sf;
-        std::string ruta;
-        int fd = -1;
-        bool colocado = false;
-        ~Temporal() {
-            if (colocado)
-                return;
-            if (fd != -1)
-                sf.close(fd);
-            if (!ruta.empty())
-                reintentar([&] { return sf.unlink(ruta.c_str()); });
-        }
-    } tmp{sf, {}};
-
-    for (int intento = 0; intento < 100 && tmp.fd == -1; ++intento) {
-        const std::string ruta = nombreTemporal(destino);
-        tmp.fd = abrir(sf, ruta, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0600);
-        if (tmp.fd != -1)
-            tmp.ruta = ruta;
-        else if (errno != EEXIST)
-            return false;
-    }
-    if (tmp.fd == -1)
+    Temporal tmp(sf, destino, 0600);
+    // A new file takes the folder's default ACL or label; then it would give what the old one never did.
+    if (!tmp.abierto() || !sinAtributos(sf, tmp.fd()))
         return false;
-
     // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root
     // can give the file away; anyone may keep a group they belong to.
     const unsigned uid =
         sf.geteuid() == 0 ? static_cast<unsigned>(anterior.st_uid) : static_cast<unsigned>(-1);
-    if (reintentar([&] { return sf.fchown(tmp.fd, uid, anterior.st_gid); }) == -1 ||
-        reintentar([&] { return sf.fchmod(tmp.fd, anterior.st_mode & 07777); }) == -1 ||
-        escribirEntera(sf, tmp.fd, datos) == -1 || reintentar([&] { return sf.fsync(tmp.fd); }) == -1)
+    if (reintentar([&] { return sf.fchown(tmp.fd(), uid, anterior.st_gid); }) == -1 ||
+        reintentar([&] { return sf.fchmod(tmp.fd(), anterior.st_mode & 07777); }) == -1 ||
+        !tmp.escribir(datos) || tmp.cerrar() == -1 ||
+        reintentar([&] { return sf.rename(tmp.ruta(), destino.c_str()); }) == -1)
         return false;
-    // The descriptor is gone whatever close answers, so it must not be closed again.
-    const int cerrado = cerrar(sf, tmp.fd);
-    tmp.fd = -1;
-    if (cerrado == -1 || reintentar([&] { return sf.rename(tmp.ruta.c_str(), destino.c_str()); }) == -1)
-        return false;
-    tmp.colocado = true;
+    tmp.renombrado();
+    if (const int err = vaciarCarpeta(sf, destino))
+        throw errorDeErrno(err, true);
     return true;
 }
 
 // Over the old entries, never emptying the file first: a failure part way leaves it no shorter
 // than it was.
 void escribirEnSitio(const SistemaFicheros &sf, int fd, const struct stat &st, const BytesTabla &datos) {
-    if (escribirEntera(sf, fd, datos) == -1)
-        lanzarErrno(errno);
+    std::size_t hecho = 0;
+    if (escribirEntera(sf, fd, datos, hecho) == -1)
+        throw errorDeErrno(errno, hecho > 0);
     // Entries past the tenth are never read; they go only once the ten are written, and a cut
     // that fails loses nothing.
     if (st.st_size > kTamTabla)
         reintentar([&] { return sf.ftruncate(fd, kTamTabla); });
     if (reintentar([&] { return sf.fsync(fd); }) == -1)
-        lanzarErrno(errno);
+        throw errorDeErrno(errno, true);
 }
 
-// The open table. A table this save created is taken away again when the save does not finish,
-// so a failure leaves nothing where there was nothing.
-struct TablaAbierta {
-    const SistemaFicheros &sf;
-    const std::string &ruta;
-    int fd = -1;
-    bool creada = false;
-    bool propia = false; // still ours under that name: created by this save, and found there locked
-    ~TablaAbierta() {
-        if (fd == -1)
-            return;
-        if (creada && propia)
-            reintentar([&] { return sf.unlink(ruta.c_str()); });
-        sf.close(fd);
+// One of our temporaries' names: "<base>.brivanta-tmp.<digits>-<digits>", no leading zero.
+bool esTemporal(const std::string &nombre, const std::string &base) {
+    const std::string prefijo = base + "." + kEtiquetaTemporal + ".";
+    if (nombre.compare(0, prefijo.size(), prefijo) != 0)
+        return false;
+    std::size_t k = prefijo.size();
+    const auto numero = [&] {
+        const std::size_t inicio = k;
+        while (k < nombre.size() && nombre[k] >= '0' && nombre[k] <= '9' && k - inicio < 10)
+            ++k;
+        return k > inicio && nombre[inicio] != '0';
+    };
+    return numero() && k < nombre.size() && nombre[k++] == '-' && numero() && k == nombre.size();
+}
+
+// A save killed half way leaves its temporary behind. Only the holder of the lock sweeps, and
+// every replacement makes and removes its temporary under the lock. A first table's temporary is
+// made with no table to lock; if a sweep takes it, its maker starts again on the table there is.
+// Only our own kind of file goes: our name, our user's, never more than a table.
+void barrerTemporales(const SistemaFicheros &sf, const std::string &destino) {
+    const std::string prefijo = carpetaDe(destino);
+    const std::string base = destino.substr(prefijo.size());
+    std::vector<std::string> nombres;
+    if (sf.listar(prefijo.empty() ? "." : prefijo.c_str(), nombres) == -1)
+        return;
+    const unsigned yo = sf.geteuid();
+    for (const std::string &nombre : nombres) {
+        const std::string ruta = prefijo + nombre;
+        struct stat st {};
+        if (esTemporal(nombre, base) && sf.lstat(ruta.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == yo && st.st_size <= kTamTabla)
+            reintentar([&] { return sf.unlink(ruta.c_str()); }); // one left is no reason to fail the save
     }
-};
+}
 
 } // namespace
 
 bool escribirTabla(const SistemaFicheros &sf, const std::string &ruta, const NuevaTabla &nueva) {
     // Through a link the table is the file the link leads to, and the link stays.
     const std::string destino = resolverEnlaces(sf, ruta);
+    Espera espera(sf);
     for (int apertura = 0; apertura < kAperturas; ++apertura) {
-        TablaAbierta t{sf, destino};
-        t.fd = abrirTabla(sf, destino, t.creada);
-        if (t.fd == -1)
+        const Descriptor tabla{sf, abrirTabla(sf, destino, espera)};
+        if (tabla.fd == -1) {
+            const std::optional<BytesTabla> datos = nueva(std::nullopt);
+            if (!datos)
+                return false;
+            if (crear(sf, destino, *datos) == Creacion::Hecha)
+                return true;
             continue;
-        struct stat abierta {};
-        if (sf.fstat(t.fd, &abierta) == -1)
-            lanzarErrno(errno);
-        if (!S_ISREG(abierta.st_mode))
-            lanzarErrorES(kAccesoDenegado);
+        }
 
         // The lock is taken on the table itself, not on a lock file beside it: a folder that takes
-        // no new files could not hold one. A game that held the lock may have renamed a new table
-        // over this one while we waited; the name must still lead to the file we locked.
-        const bool cerrojo = bloquear(sf, t.fd);
-        struct stat ahora {};
-        if (sf.stat(destino.c_str(), &ahora) == -1 || ahora.st_dev != abierta.st_dev ||
-            ahora.st_ino != abierta.st_ino)
+        // no new files could not hold one.
+        const bool cerrojo = bloquear(sf, tabla.fd, espera);
+        struct stat st {};
+        if (!sigueSiendo(sf, destino, tabla.fd, st))
             continue;
-        t.propia = true;
 
-        const std::optional<BytesTabla> datos = nueva(t.fd, t.creada);
+        const std::optional<BytesTabla> datos = nueva(tabla.fd);
         if (!datos)
             return false;
+        // Without a lock another game may be saving right now, its temporary in use.
         if (cerrojo)
-            borrarTemporalesAbandonados(sf, destino);
-        if (reemplazoConserva(sf, t.fd, ahora) && reemplazar(sf, destino, ahora, *datos)) {
-            t.creada = false;
+            barrerTemporales(sf, destino);
+        if (reemplazoConserva(sf, tabla.fd, st) && reemplazar(sf, destino, st, *datos))
             return true;
-        }
-        escribirEnSitio(sf, t.fd, ahora, *datos);
-        t.creada = false;
-        const int fd = t.fd;
-        t.fd = -1;
-        if (cerrar(sf, fd) == -1)
-            lanzarErrno(errno);
+        escribirEnSitio(sf, tabla.fd, st, *datos);
         return true;
     }
-    throw ErrorES(EWOULDBLOCK, kTextoTablaOcupada);
+    throw ErrorES(EWOULDBLOCK, kTextoTablaEnUso);
 }
 
 } // namespace brivanta

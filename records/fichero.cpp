@@ -4,6 +4,7 @@
 #include "escritura_segura.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace brivanta {
 
@@ -63,9 +64,10 @@ bool FicheroRecords::existe() const {
 
 void FicheroRecords::leer(const std::function<int(int, const TRegistro &)> &entrada) {
     // Read and write access, no creation: a missing file and a protected one are told apart.
-    const int fd = abrir(sf_, ruta_, O_RDWR);
+    Espera espera(sf_);
+    const int fd = abrirTabla(sf_, ruta_, espera);
     if (fd == -1)
-        lanzarErrno(errno);
+        lanzarErrno(ENOENT);
     try {
         leerEntradas(sf_, fd, entrada);
     } catch (...) {
@@ -78,8 +80,8 @@ void FicheroRecords::leer(const std::function<int(int, const TRegistro &)> &entr
 
 void FicheroRecords::inicializar(const std::function<void(int)> &fila, Cuando cuando) {
     const BytesTabla marcadores = bytesDe(diezMarcadores());
-    const bool escrita = escribirTabla(sf_, ruta_, [&](int, bool creada) -> std::optional<BytesTabla> {
-        if (cuando == Cuando::SiFalta && !creada)
+    const bool escrita = escribirTabla(sf_, ruta_, [&](std::optional<int> fd) -> std::optional<BytesTabla> {
+        if (cuando == Cuando::SiFalta && fd)
             return std::nullopt;
         return marcadores;
     });
@@ -90,22 +92,25 @@ void FicheroRecords::inicializar(const std::function<void(int)> &fila, Cuando cu
 
 void FicheroRecords::reescribir(const TablaRecords &tabla) {
     // Whatever the file holds now, even a damaged table, gives way to this one.
-    escribirTabla(sf_, ruta_, [&](int, bool) { return bytesDe(tabla); });
+    escribirTabla(sf_, ruta_, [&](std::optional<int>) { return bytesDe(tabla); });
 }
 
 std::optional<TablaRecords>
-FicheroRecords::actualizar(const std::function<int(int, const TRegistro &)> &entrada,
-                           const std::function<std::optional<TablaRecords>()> &tabla) {
+FicheroRecords::actualizar(const std::function<std::optional<TablaRecords>(const LectorEntradas &)> &cambio) {
     std::optional<TablaRecords> escrita;
-    escribirTabla(sf_, ruta_, [&](int fd, bool creada) -> std::optional<BytesTabla> {
-        if (creada) {
-            // A missing table is made of placeholders wherever it is needed; so here too.
-            for (int i = 1; i <= kNumRegistros;)
-                i = entrada(i, TRegistro::marcador());
-        } else {
-            leerEntradas(sf_, fd, entrada);
-        }
-        escrita = tabla();
+    escribirTabla(sf_, ruta_, [&](std::optional<int> fd) -> std::optional<BytesTabla> {
+        const LectorEntradas lector = [&](const std::function<int(int, const TRegistro &)> &entrada) {
+            if (!fd) {
+                // A missing table is made of placeholders wherever it is needed; so here too.
+                for (int i = 1; i <= kNumRegistros;)
+                    i = entrada(i, TRegistro::marcador());
+                return;
+            }
+            if (sf_.lseek(*fd, 0, SEEK_SET) == -1)
+                lanzarErrno(errno);
+            leerEntradas(sf_, *fd, entrada);
+        };
+        escrita = cambio(lector);
         if (!escrita)
             return std::nullopt;
         return bytesDe(*escrita);

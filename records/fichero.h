@@ -39,11 +39,14 @@ public:
     // Writes exactly these ten entries.
     void reescribir(const TablaRecords &tabla);
 
-    // Under the lock: hands the entries as they are now to `entrada`, as leer does (ten
-    // placeholders where the file was missing), then writes the table `tabla` makes, or nothing
-    // when it makes none. Returns the table written.
-    std::optional<TablaRecords> actualizar(const std::function<int(int, const TRegistro &)> &entrada,
-                                           const std::function<std::optional<TablaRecords>()> &tabla);
+    // Hands the table's entries, read as leer does, to the callback; each call reads from the
+    // first entry again.
+    using LectorEntradas = std::function<void(const std::function<int(int, const TRegistro &)> &)>;
+    // Under the lock: `cambio` reads the table as it is now (ten placeholders where there is none)
+    // and makes the table to write, or nothing to leave the file as it is. It may run more than
+    // once, each time on the table as it is then. Returns the table written.
+    std::optional<TablaRecords>
+    actualizar(const std::function<std::optional<TablaRecords>(const LectorEntradas &)> &cambio);
 
     const std::string &ruta() const { return ruta_; }
 

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/xattr.h>
@@ -15,12 +16,19 @@ SistemaFicheros SistemaFicheros::posix() {
     SistemaFicheros sf;
     sf.open = [](const char *p, int f, unsigned m) { return ::open(p, f, static_cast<mode_t>(m)); };
     sf.read = [](int fd, void *b, unsigned long n) { return static_cast<long>(::read(fd, b, n)); };
+    sf.lseek = [](int fd, long pos, int desde) {
+        return static_cast<long>(::lseek(fd, static_cast<off_t>(pos), desde));
+    };
     sf.pwrite = [](int fd, const void *b, unsigned long n, long pos) {
         return static_cast<long>(::pwrite(fd, b, n, static_cast<off_t>(pos)));
     };
     sf.fsync = [](int fd) { return ::fsync(fd); };
     sf.close = [](int fd) { return ::close(fd); };
     sf.rename = [](const char *a, const char *b) { return ::rename(a, b); };
+    sf.renombrarSinPisar = [](const char *a, const char *b) {
+        return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_NOREPLACE);
+    };
+    sf.link = [](const char *a, const char *b) { return ::link(a, b); };
     sf.unlink = [](const char *p) { return ::unlink(p); };
     sf.stat = [](const char *p, struct stat *st) { return ::stat(p, st); };
     sf.lstat = [](const char *p, struct stat *st) { return ::lstat(p, st); };
@@ -54,6 +62,7 @@ SistemaFicheros SistemaFicheros::posix() {
         return err == 0 ? 0 : -1;
     };
     sf.geteuid = [] { return static_cast<unsigned>(::geteuid()); };
+    sf.getpid = [] { return static_cast<int>(::getpid()); };
     sf.esperar = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
     return sf;
 }

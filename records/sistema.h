@@ -14,10 +14,14 @@ namespace brivanta {
 struct SistemaFicheros {
     std::function<int(const char *, int, unsigned)> open;
     std::function<long(int, void *, unsigned long)> read;
+    std::function<long(int, long, int)> lseek;
     std::function<long(int, const void *, unsigned long, long)> pwrite;
     std::function<int(int)> fsync;
     std::function<int(int)> close;
     std::function<int(const char *, const char *)> rename;
+    // rename that fails with EEXIST rather than take a name in use (renameat2 RENAME_NOREPLACE).
+    std::function<int(const char *, const char *)> renombrarSinPisar;
+    std::function<int(const char *, const char *)> link;
     std::function<int(const char *)> unlink;
     std::function<int(const char *, struct stat *)> stat;
     std::function<int(const char *, struct stat *)> lstat;
@@ -31,6 +35,7 @@ struct SistemaFicheros {
     // Every name in a folder but "." and "..": opendir, readdir, closedir in one.
     std::function<int(const char *, std::vector<std::string> &)> listar;
     std::function<unsigned()> geteuid;
+    std::function<int()> getpid;
     // Lets time pass while another game holds the table.
     std::function<void(int milisegundos)> esperar;
     static SistemaFicheros posix();

@@ -8,16 +8,19 @@
 namespace prueba {
 
 const char *nombrePaso(Paso p) {
-    static const char *const nombres[] = {"AbrirLectura",    "Leer",           "CerrarLectura",
-                                          "AbrirTabla",      "CrearTabla",     "Cerrojo",
-                                          "Atributos",       "CerrarTabla",    "AbrirTemporal",
-                                          "CambiarDueno",    "CambiarModo",    "EscribirTemporal",
-                                          "FsyncTemporal",   "CerrarTemporal", "Renombrar",
-                                          "EscribirEnSitio", "Recortar",       "FsyncEnSitio"};
+    static const char *const nombres[] = {
+        "Leer",           "AbrirTabla",      "CrearTabla",        "Cerrojo",         "Atributos",
+        "CerrarTabla",    "AbrirTemporal",   "AtributosTemporal", "CambiarDueno",    "CambiarModo",
+        "EscribirTemporal", "FsyncTemporal", "CerrarTemporal",    "Renombrar",       "Enlazar",
+        "RenombrarSinPisar", "EscribirEnSitio", "Recortar",       "FsyncEnSitio",    "AbrirCarpeta",
+        "FsyncCarpeta"};
     return nombres[static_cast<int>(p)];
 }
 
 const Fallo *Falsa::toca(Paso p) {
+    if (antes)
+        antes(p);
+    orden.push_back(p);
     const int n = ++llamadas[p];
     for (const Fallo &f : fallos)
         if (f.paso == p && f.vez == n)
@@ -43,14 +46,14 @@ brivanta::SistemaFicheros conFallo(const std::shared_ptr<Falsa> &f) {
     brivanta::SistemaFicheros sf = real;
     sf.open = [f, real](const char *p, int flags, unsigned modo) {
         const bool crea = (flags & O_CREAT) != 0;
-        char clase = 'L';
-        Paso paso = Paso::AbrirLectura;
+        char clase = 'T';
+        Paso paso = Paso::AbrirTabla;
         if (crea && (flags & O_ACCMODE) == O_WRONLY)
             clase = 'N', paso = Paso::AbrirTemporal;
         else if (crea)
-            clase = 'T', paso = Paso::CrearTabla;
-        else if (flags & O_NONBLOCK)
-            clase = 'T', paso = Paso::AbrirTabla;
+            paso = Paso::CrearTabla;
+        else if (flags & O_DIRECTORY)
+            clase = 'C', paso = Paso::AbrirCarpeta;
         if (crea)
             f->flagsCreando.push_back(flags);
         const bool existe = ::access(p, F_OK) == 0;
@@ -90,21 +93,29 @@ brivanta::SistemaFicheros conFallo(const std::shared_ptr<Falsa> &f) {
         return real.pwrite(fd, b, n, pos);
     };
     sf.fsync = [f, real](int fd) {
-        return fallaO(f, f->clase[fd] == 'N' ? Paso::FsyncTemporal : Paso::FsyncEnSitio,
-                      [&] { return real.fsync(fd); });
+        const char clase = f->clase[fd];
+        const Paso paso = clase == 'N'   ? Paso::FsyncTemporal
+                          : clase == 'C' ? Paso::FsyncCarpeta
+                                         : Paso::FsyncEnSitio;
+        return fallaO(f, paso, [&] { return real.fsync(fd); });
     };
     sf.close = [f, real](int fd) {
         const auto it = f->clase.find(fd);
-        const char clase = it == f->clase.end() ? 'L' : it->second;
+        const char clase = it == f->clase.end() ? 'T' : it->second;
         f->clase.erase(fd);
         const int r = real.close(fd); // the descriptor goes away even when close reports failure
-        const Paso paso = clase == 'N'   ? Paso::CerrarTemporal
-                          : clase == 'T' ? Paso::CerrarTabla
-                                         : Paso::CerrarLectura;
-        return fallaO(f, paso, [&] { return r; });
+        if (clase == 'C')
+            return r;
+        return fallaO(f, clase == 'N' ? Paso::CerrarTemporal : Paso::CerrarTabla, [&] { return r; });
     };
     sf.rename = [f, real](const char *a, const char *b) {
         return fallaO(f, Paso::Renombrar, [&] { return real.rename(a, b); });
+    };
+    sf.link = [f, real](const char *a, const char *b) {
+        return fallaO(f, Paso::Enlazar, [&] { return real.link(a, b); });
+    };
+    sf.renombrarSinPisar = [f, real](const char *a, const char *b) {
+        return fallaO(f, Paso::RenombrarSinPisar, [&] { return real.renombrarSinPisar(a, b); });
     };
     sf.fchown = [f, real](int fd, unsigned u, unsigned g) {
         return fallaO(f, Paso::CambiarDueno, [&] { return real.fchown(fd, u, g); });
@@ -119,11 +130,20 @@ brivanta::SistemaFicheros conFallo(const std::shared_ptr<Falsa> &f) {
         return fallaO(f, Paso::Cerrojo, [&] { return real.flock(fd, op); });
     };
     sf.flistxattr = [f, real](int fd, char *b, unsigned long n) -> long {
-        return fallaO(f, Paso::Atributos, [&] { return real.flistxattr(fd, b, n); });
+        const Paso paso = f->clase[fd] == 'N' ? Paso::AtributosTemporal : Paso::Atributos;
+        if (const Fallo *fallo = f->toca(paso)) {
+            // A count > 0 plays attributes the file carries; else the call fails with err.
+            if (fallo->corto > 0)
+                return fallo->corto;
+            errno = fallo->err;
+            return -1;
+        }
+        return real.flistxattr(fd, b, n);
     };
     sf.geteuid = [f, real] { return f->euid ? *f->euid : real.geteuid(); };
-    sf.esperar = [f](int) {
+    sf.esperar = [f](int ms) {
         ++f->esperas;
+        f->esperadoMs += ms;
         if (f->alEsperar)
             f->alEsperar(f->esperas);
     };

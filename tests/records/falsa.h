@@ -16,24 +16,27 @@
 namespace prueba {
 
 enum class Paso {
-    AbrirLectura,
     Leer,
-    CerrarLectura,
     AbrirTabla,
     CrearTabla,
     Cerrojo,
     Atributos,
     CerrarTabla,
     AbrirTemporal,
+    AtributosTemporal,
     CambiarDueno,
     CambiarModo,
     EscribirTemporal,
     FsyncTemporal,
     CerrarTemporal,
     Renombrar,
+    Enlazar,
+    RenombrarSinPisar,
     EscribirEnSitio,
     Recortar,
     FsyncEnSitio,
+    AbrirCarpeta,
+    FsyncCarpeta,
 };
 const char *nombrePaso(Paso p);
 
@@ -50,9 +53,12 @@ struct Falsa {
     int sinCrear = 0;                   // errno for any open that would make a new file
     std::optional<unsigned> euid;       // the player, where not root
     std::function<void(int)> alEsperar; // runs at each wait for the lock, with its number
+    std::function<void(Paso)> antes;    // runs before every step, failing or not
     int esperas = 0;
+    int esperadoMs = 0; // the time those waits asked for
     std::map<Paso, int> llamadas;
-    std::map<int, char> clase;     // descriptor -> 'L' read, 'T' table, 'N' new file
+    std::vector<Paso> orden;       // every step, in order
+    std::map<int, char> clase;     // descriptor -> 'T' table, 'N' new file, 'C' folder
     std::vector<int> flagsCreando; // flags of every open that may create
 
     const Fallo *toca(Paso p);

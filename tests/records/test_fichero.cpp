@@ -457,12 +457,13 @@ TEST_F(Fichero, CambioQueFallaONoCambiaNoEscribe) {
             FicheroRecords f(ruta());
             int entregadas = 0;
             try {
-                EXPECT_FALSE(f.actualizar(
-                                  [&](int i, const TRegistro &) {
+                EXPECT_FALSE(f.actualizar([&](const FicheroRecords::LectorEntradas &leer) {
+                                  leer([&](int i, const TRegistro &) {
                                       ++entregadas;
                                       return i + 1;
-                                  },
-                                  cambio)
+                                  });
+                                  return cambio();
+                              })
                                  .has_value());
             } catch (const std::runtime_error &) {
             }
@@ -490,7 +491,7 @@ TEST_F(Fichero, ProtegidoContraEscrituraSeRechazaTambienAlLeer) {
         falsa->protegido = err;
         FicheroRecords f(ruta(), conFallo(falsa));
         esperarErrorES([&] { leerTodo(f); }, 5, "File access denied");
-        EXPECT_EQ(falsa->llamadas[Paso::AbrirLectura], 1);
+        EXPECT_EQ(falsa->llamadas[Paso::AbrirTabla], 1);
         esperarErrorES([&] { f.inicializar(); }, 5, "File access denied");
         esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, 5, "File access denied");
         EXPECT_EQ(leerBytes(ruta()), anterior);
@@ -536,15 +537,15 @@ TEST_P(FalloAlLeer, InformaYCierra) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pasos, FalloAlLeer,
-    ::testing::Values(CasoLectura{"Protegido", {Paso::AbrirLectura, 1, EACCES}, 5, "File access denied", 0},
-                      CasoLectura{"SinPermiso", {Paso::AbrirLectura, 1, EPERM}, 5, "File access denied", 0},
+    ::testing::Values(CasoLectura{"Protegido", {Paso::AbrirTabla, 1, EACCES}, 5, "File access denied", 0},
+                      CasoLectura{"SinPermiso", {Paso::AbrirTabla, 1, EPERM}, 5, "File access denied", 0},
                       CasoLectura{
-                          "SinDescriptores", {Paso::AbrirLectura, 1, EMFILE}, 4, "Too many open files", 0},
+                          "SinDescriptores", {Paso::AbrirTabla, 1, EMFILE}, 4, "Too many open files", 0},
                       CasoLectura{"Leer1EIO", {Paso::Leer, 1, EIO}, 5, "I/O error 5", 0},
                       CasoLectura{"Leer5EIO", {Paso::Leer, 5, EIO}, 5, "I/O error 5", 4},
                       CasoLectura{"Leer10EIO", {Paso::Leer, 10, EIO}, 5, "I/O error 5", 9},
                       CasoLectura{"Leer3Corto", {Paso::Leer, 3, 0, 9}, 100, "Read beyond end of file", 2},
-                      CasoLectura{"CerrarEIO", {Paso::CerrarLectura, 1, EIO}, 5, "I/O error 5", 10}),
+                      CasoLectura{"CerrarEIO", {Paso::CerrarTabla, 1, EIO}, 5, "I/O error 5", 10}),
     [](const auto &info) { return info.param.nombre; });
 // ---- A signal mid-call is retried, never reported ------------------------------------------
 
@@ -555,7 +556,7 @@ TEST_F(Fichero, SenalEnMitadDeUnaLlamadaSeReintenta) {
         Fallo fallo;
         int llamadas;
         int sinCrear = 0;
-    } casos[] = {{{Paso::AbrirTabla, 1, EINTR}, 2},
+    } casos[] = {{{Paso::AbrirTabla, 1, EINTR}, 3},
                  {{Paso::Cerrojo, 1, EINTR}, 2},
                  {{Paso::AbrirTemporal, 1, EINTR}, 2},
                  {{Paso::EscribirTemporal, 1, EINTR}, 2},
@@ -564,7 +565,7 @@ TEST_F(Fichero, SenalEnMitadDeUnaLlamadaSeReintenta) {
                  {{Paso::Renombrar, 1, EINTR}, 2},
                  {{Paso::EscribirEnSitio, 1, EINTR}, 2, EACCES},
                  {{Paso::FsyncEnSitio, 1, EINTR}, 2, EACCES},
-                 {{Paso::AbrirLectura, 1, EINTR}, 2},
+                 {{Paso::AbrirTabla, 2, EINTR}, 3}, // the read's open
                  {{Paso::Leer, 1, EINTR}, 11},
                  {{Paso::Leer, 7, EINTR}, 11}};
     const auto nuevas = entradasRaras(10);
