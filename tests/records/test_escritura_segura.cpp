@@ -69,6 +69,11 @@ ino_t inodo(const std::string &r) {
 
 class Escritura : public ConCarpeta {};
 
+// One of the game's temporaries beside `base`, as a killed save leaves it.
+std::string temporal(const std::string &base, const std::string &numeros) {
+    return base + "." + brivanta::kEtiquetaTemporal + "." + numeros;
+}
+
 // ---- Replacing the file keeps what it is, or the table is written in place -----------------
 
 struct CasoConservar {
@@ -100,7 +105,7 @@ std::vector<CasoConservar> casosConservar() {
              ASSERT_EQ(::mkdir((c + "/otra").c_str(), 0755), 0);
              escribirBytes(c + "/otra/real.dat", anterior);
              conModo(c + "/otra/real.dat", 0640);
-             escribirBytes(c + "/otra/real.dat.4242-1", {1}); // left beside the real file
+             escribirBytes(temporal(c + "/otra/real.dat", "4242-1"), {1}); // left beside the real file
              enlazar(c + "/otra/real.dat", c + "/otra/absoluto");
              enlazar("../otra/absoluto", c + "/sub/enlace"); // relative to its own folder
              enlazar("sub/enlace", c + "/datos.dat");
@@ -197,24 +202,55 @@ std::vector<CasoConservar> casosConservar() {
          [anterior](const std::string &c) {
              escribirBytes(c + "/datos.dat", anterior);
              conModo(c + "/datos.dat", 0644);
-             const std::string base = c + "/datos.dat.";
+             const std::string base = c + "/datos.dat";
              for (const std::string &n : std::vector<std::string>{
                       "77-3", "1-1", std::to_string(::getpid()) + "-7", "5-2x", "05-2", "5-", "5-0"})
-                 escribirBytes(base + n, {1});
-             escribirBytes(base + "6-6", Bytes(161, 1)); // bigger than any table
-             ASSERT_EQ(::mkdir((base + "5-4").c_str(), 0755), 0);
-             enlazar("datos.dat", base + "5-5");
-             escribirBytes(c + "/otro.dat.5-1", {1});
+                 escribirBytes(temporal(base, n), {1});
+             escribirBytes(temporal(base, "6-5"), Bytes(160, 1)); // a whole table, left before its rename
+             escribirBytes(temporal(base, "6-6"), Bytes(161, 1)); // bigger than any table
+             ASSERT_EQ(::mkdir(temporal(base, "5-4").c_str(), 0755), 0);
+             enlazar("datos.dat", temporal(base, "5-5"));
+             escribirBytes(temporal(c + "/otro.dat", "5-1"), {1});
              escribirBytes(c + "/datos.dat.bak", {1});
+             // Named by the player, with numbers as the game's own once were.
+             escribirBytes(c + "/datos.dat.2024-12", anterior);
+             escribirBytes(c + "/datos.dat.77-3", {1});
          },
          "datos.dat",
          0644,
-         // Gone: every regular file named as our temporaries are, whatever process wrote it.
+         // Gone: every regular file of ours named as our temporaries are, whatever game wrote it.
          // Kept: names we never write, a folder, a link, a file bigger than a table.
-         {"datos.dat", "datos.dat.05-2", "datos.dat.5-", "datos.dat.5-0", "datos.dat.5-2x", "datos.dat.5-4",
-          "datos.dat.5-5", "datos.dat.6-6", "datos.dat.bak", "otro.dat.5-1"}},
+         {"datos.dat", "datos.dat.2024-12", "datos.dat.77-3", "datos.dat.bak", "datos.dat.brivanta-tmp.05-2",
+          "datos.dat.brivanta-tmp.5-", "datos.dat.brivanta-tmp.5-0", "datos.dat.brivanta-tmp.5-2x",
+          "datos.dat.brivanta-tmp.5-4", "datos.dat.brivanta-tmp.5-5", "datos.dat.brivanta-tmp.6-6",
+          "otro.dat.brivanta-tmp.5-1"}},
+        // Another user's file in a shared folder is theirs, whatever its name.
+        {"TemporalDeOtroUsuario",
+         [anterior](const std::string &c) {
+             escribirBytes(c + "/datos.dat", anterior);
+             conModo(c + "/datos.dat", 0644);
+             escribirBytes(temporal(c + "/datos.dat", "7-7"), {1});
+             ASSERT_EQ(::chown(temporal(c + "/datos.dat", "7-7").c_str(), 65534, 65534), 0);
+         },
+         "datos.dat",
+         0644,
+         {"datos.dat", "datos.dat.brivanta-tmp.7-7"},
+         0,
+         {},
+         false,
+         true},
+        // The new file is born with the folder's default ACL or a label the old file lacks.
+        {"TemporalConAtributos",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::AtributosTemporal, 1, 0, 24}},
+         true},
     };
-    std::sort(v.back().quedan.begin(), v.back().quedan.end());
+    for (auto &c : v)
+        std::sort(c.quedan.begin(), c.quedan.end());
     return v;
 }
 
@@ -291,25 +327,31 @@ TEST_F(Escritura, TablaExistenteSeAbreSinPoderCrear) {
     EXPECT_EQ(falsa->llamadas[Paso::CrearTabla], 0);
 }
 
-// An ACL entry for a named user and a user extended attribute would not pass to a new file:
-// the table is written in place and both stay, as does the mode.
-TEST_F(Escritura, AclYAtributosSeConservan) {
-    // system.posix_acl_access as the kernel stores it: version 2, then (tag, perm, id) entries.
-    const auto entrada = [](std::uint16_t tag, std::uint16_t permisos, std::uint32_t id) {
+// An ACL as the kernel stores it (system.posix_acl_*): owner rw-, user 65534 with `permisos`,
+// group, mask and others r--.
+Bytes aclParaNadie(std::uint16_t permisos = 4) {
+    // Version 2, then (tag, perm, id) entries.
+    const auto entrada = [](std::uint16_t tag, std::uint16_t p, std::uint32_t id) {
         Bytes b(8);
         b[0] = static_cast<std::uint8_t>(tag), b[1] = static_cast<std::uint8_t>(tag >> 8);
-        b[2] = static_cast<std::uint8_t>(permisos), b[3] = 0;
+        b[2] = static_cast<std::uint8_t>(p), b[3] = 0;
         for (std::size_t k = 0; k < 4; ++k)
             b[4 + k] = static_cast<std::uint8_t>(id >> (8 * k));
         return b;
     };
     const std::uint32_t nadie = 0xFFFFFFFF;
-    const Bytes acl = unir({{2, 0, 0, 0},
-                            entrada(0x01, 6, nadie),   // owner rw-
-                            entrada(0x02, 4, 65534),   // user 65534 r--
-                            entrada(0x04, 4, nadie),   // group r--
-                            entrada(0x10, 4, nadie),   // mask r--
-                            entrada(0x20, 4, nadie)}); // others r--
+    return unir({{2, 0, 0, 0},
+                 entrada(0x01, 6, nadie),        // owner
+                 entrada(0x02, permisos, 65534), // user 65534
+                 entrada(0x04, 4, nadie),        // group
+                 entrada(0x10, 6, nadie),        // mask
+                 entrada(0x20, 4, nadie)});      // others
+}
+
+// An ACL entry for a named user and a user extended attribute would not pass to a new file:
+// the table is written in place and both stay, as does the mode.
+TEST_F(Escritura, AclYAtributosSeConservan) {
+    const Bytes acl = aclParaNadie();
     const struct {
         const char *nombre, *atributo;
         Bytes valor;
@@ -342,7 +384,7 @@ TEST_F(Escritura, AclYAtributosSeConservan) {
 TEST_F(Escritura, CarpetaInmutableSeEscribeEnSitio) {
     const Bytes anterior = unir(entradasRaras(10));
     escribirBytes(ruta(), anterior);
-    const std::string abandonado = ruta("datos.dat.4242-1");
+    const std::string abandonado = temporal(ruta(), "4242-1");
     escribirBytes(abandonado, {1});
     struct stat antes {};
     ASSERT_EQ(::stat(ruta().c_str(), &antes), 0);
@@ -383,6 +425,139 @@ TEST_F(Escritura, CarpetaInmutableSeEscribeEnSitio) {
     // The temporary that could not be taken away is no reason to lose the table.
     EXPECT_EQ(listar(carpeta_),
               (std::vector<std::string>{"datos.dat", abandonado.substr(carpeta_.size() + 1)}));
+}
+
+// A folder whose default ACL lets another user write its new files: a replacement would be born
+// with that ACL and give the table away, so the table is written in place and keeps none.
+TEST_F(Escritura, AclPorDefectoDeLaCarpetaNoPasaALaTabla) {
+    escribirBytes(ruta(), unir(entradasRaras(10)));
+    conModo(ruta(), 0644);
+    const Bytes acl = aclParaNadie(6);
+    if (::setxattr(carpeta_.c_str(), "system.posix_acl_default", acl.data(), acl.size(), 0) != 0)
+        GTEST_SKIP() << "this file system keeps no default ACL";
+    const ino_t antes = inodo(ruta());
+    FicheroRecords(ruta()).inicializar();
+    EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+    EXPECT_EQ(inodo(ruta()), antes);
+    EXPECT_EQ(::getxattr(ruta().c_str(), "system.posix_acl_access", nullptr, 0), -1);
+    struct stat st {};
+    ASSERT_EQ(::stat(ruta().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+}
+
+// ---- A change of names is on disk before the save says done --------------------------------
+
+TEST_F(Escritura, LaCarpetaSeVaciaTrasCadaCambioDeNombre) {
+    const struct {
+        const char *nombre;
+        bool habia;               // a table to replace; else the first one is made
+        std::vector<Fallo> fallos;
+        Paso cambio;              // the step that changes the folder's names
+        int error = 0;            // what the save reports (0: nothing)
+    } casos[] = {
+        {"Reemplazo", true, {}, Paso::Renombrar},
+        {"PrimeraTabla", false, {}, Paso::Enlazar},
+        {"PrimeraTablaSinEnlaces", false, {{Paso::Enlazar, 1, EPERM}}, Paso::RenombrarSinPisar},
+        {"CarpetaQueNoSeVacia", true, {{Paso::FsyncCarpeta, 1, EINVAL}}, Paso::Renombrar},
+        {"VaciarFalla", true, {{Paso::FsyncCarpeta, 1, EIO}}, Paso::Renombrar, EIO},
+        {"VaciarFallaPrimeraTabla", false, {{Paso::FsyncCarpeta, 1, EIO}}, Paso::Enlazar, EIO},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        if (c.habia)
+            escribirBytes(ruta(), unir(entradasRaras(10)));
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        FicheroRecords f(ruta(), conFallo(falsa));
+        try {
+            f.inicializar();
+            EXPECT_EQ(c.error, 0);
+        } catch (const ErrorES &e) {
+            EXPECT_EQ(e.codigo(), c.error);
+            // The table took its place; a second try must know.
+            EXPECT_TRUE(e.tablaTocada());
+        }
+        EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+        const auto &o = falsa->orden;
+        const auto cambio = std::find(o.begin(), o.end(), c.cambio);
+        ASSERT_NE(cambio, o.end());
+        EXPECT_NE(std::find(cambio, o.end(), Paso::FsyncCarpeta), o.end()) << "no flush after the change";
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
+}
+
+// ---- The first table is seen whole or not at all -------------------------------------------
+
+TEST_F(Escritura, PrimeraTablaSeVeEnteraONoSeVe) {
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos;
+    } casos[] = {{"Enlace", {}}, {"SinEnlaces", {{Paso::Enlazar, 1, EPERM}}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        int vista = 0; // steps at which another reader found a table
+        falsa->antes = [&](Paso) {
+            struct stat st {};
+            if (::stat(ruta().c_str(), &st) != 0)
+                return;
+            ++vista;
+            EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+        };
+        FicheroRecords(ruta(), conFallo(falsa)).inicializar({}, FicheroRecords::Cuando::SiFalta);
+        falsa->antes = {};
+        EXPECT_GT(vista, 0) << "the flush of the folder comes once the table stands";
+        EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
+}
+
+// Two games find no table and make one at the same time: the second keeps the first's table and
+// puts its result into it.
+TEST_F(Escritura, DosPartidasCreanLaTablaALaVezYAmbasQuedan) {
+    const TRegistro suya = TRegistro::nuevo("Otra", 800, 'd');
+    const TRegistro nuestra = TRegistro::nuevo("Ana", 500, 'f');
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos;
+        Paso publicar; // the step before which the other game's table appears
+    } casos[] = {
+        {"Enlace", {}, Paso::Enlazar},
+        {"SinEnlaces", {{Paso::Enlazar, 1, EPERM}}, Paso::RenombrarSinPisar},
+        {"EnSuSitio", {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EINVAL}}, Paso::CrearTabla},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        falsa->antes = [&](Paso p) {
+            if (p != c.publicar || falsa->llamadas[p] != 0)
+                return;
+            std::vector<TRegistro> t(10, TRegistro::marcador());
+            t[0] = suya;
+            TablaRecords tabla;
+            std::copy(t.begin(), t.end(), tabla.begin());
+            escribirBytes(ruta(), bytesDe(tabla));
+        };
+        FicheroRecords f(ruta(), conFallo(falsa));
+        brivanta::ResultadoInsercion r;
+        r.insertado = true;
+        r.puesto = 1;
+        r.nuevo = nuestra;
+        ASSERT_TRUE(brivanta::guardar(f, r).has_value());
+        std::vector<TRegistro> esperada(10, TRegistro::marcador());
+        esperada[0] = suya;
+        esperada[1] = nuestra;
+        TablaRecords t;
+        std::copy(esperada.begin(), esperada.end(), t.begin());
+        EXPECT_EQ(leerBytes(ruta()), bytesDe(t));
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
 }
 
 // ---- One game writes at a time, into the table as it is ------------------------------------
@@ -459,7 +634,7 @@ TEST_F(Escritura, CerrojoDeOtraPartidaSeEsperaYSeInsertaEnLaTablaQueDeja) {
 TEST_F(Escritura, CerrojoQueNoSeSueltaNoEscribeNada) {
     const Bytes anterior = unir(entradasRaras(10));
     escribirBytes(ruta(), anterior);
-    escribirBytes(ruta("datos.dat.9-9"), {1});
+    escribirBytes(temporal(ruta(), "9-9"), {1});
     OtraPartida otra(ruta());
     ASSERT_NE(otra.fd, -1);
     auto falsa = std::make_shared<Falsa>();
@@ -467,9 +642,11 @@ TEST_F(Escritura, CerrojoQueNoSeSueltaNoEscribeNada) {
     const int antes = descriptoresAbiertos();
     esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, EWOULDBLOCK,
                    brivanta::kTextoTablaOcupada);
-    EXPECT_EQ(falsa->esperas, brivanta::kEsperasCerrojo);
+    // Long enough for another game's save to end, short enough for a player to wait for.
+    EXPECT_GE(falsa->esperadoMs, 2500);
+    EXPECT_LE(falsa->esperadoMs, 3500);
     EXPECT_EQ(leerBytes(ruta()), anterior);
-    EXPECT_EQ(listar(carpeta_), (std::vector<std::string>{"datos.dat", "datos.dat.9-9"}));
+    EXPECT_EQ(listar(carpeta_), (std::vector<std::string>{"datos.dat", "datos.dat.brivanta-tmp.9-9"}));
     EXPECT_EQ(descriptoresAbiertos(), antes);
 }
 
@@ -477,12 +654,58 @@ TEST_F(Escritura, CerrojoQueNoSeSueltaNoEscribeNada) {
 // other game is saving.
 TEST_F(Escritura, SinCerrojosSeEscribeIgual) {
     escribirBytes(ruta(), unir(entradasRaras(10)));
-    escribirBytes(ruta("datos.dat.9-9"), {1});
+    escribirBytes(temporal(ruta(), "9-9"), {1});
     auto falsa = std::make_shared<Falsa>();
     falsa->fallos = {{Paso::Cerrojo, 1, ENOLCK}};
     FicheroRecords(ruta(), conFallo(falsa)).inicializar();
     EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
-    EXPECT_EQ(listar(carpeta_), (std::vector<std::string>{"datos.dat", "datos.dat.9-9"}));
+    EXPECT_EQ(listar(carpeta_), (std::vector<std::string>{"datos.dat", "datos.dat.brivanta-tmp.9-9"}));
+}
+
+// A file server's lease refuses the open for a while: it is waited for within the same bound as
+// a lock, never reported as an I/O error, and told apart from another game's lock.
+TEST_F(Escritura, ArriendoDeOtroProgramaSeEspera) {
+    const Bytes anterior = unir(entradasRaras(10));
+    for (const bool suelta : {true, false}) {
+        SCOPED_TRACE(suelta ? "released" : "kept");
+        escribirBytes(ruta(), anterior);
+        auto falsa = std::make_shared<Falsa>();
+        const int veces = suelta ? 3 : 1000;
+        for (int v = 1; v <= veces; ++v)
+            falsa->fallos.push_back({Paso::AbrirTabla, v, EWOULDBLOCK});
+        FicheroRecords f(ruta(), conFallo(falsa));
+        if (suelta) {
+            int leidas = 0;
+            EXPECT_NO_THROW(f.leer([&](int i, const TRegistro &) {
+                ++leidas;
+                return i + 1;
+            }));
+            EXPECT_EQ(leidas, 10);
+            EXPECT_EQ(falsa->esperas, 3);
+        } else {
+            esperarErrorES([&] { f.inicializar(); }, EWOULDBLOCK, brivanta::kTextoTablaEnUso);
+            EXPECT_GE(falsa->esperadoMs, 2500);
+            EXPECT_LE(falsa->esperadoMs, 3500);
+            EXPECT_EQ(leerBytes(ruta()), anterior);
+        }
+    }
+}
+
+// A table replaced under us at every try is no other game's lock: the save gives up saying so.
+TEST_F(Escritura, TablaQueCambiaSinCesarNoEsUnCerrojo) {
+    escribirBytes(ruta(), diezMarcadores());
+    auto falsa = std::make_shared<Falsa>();
+    falsa->antes = [&](Paso p) {
+        if (p != Paso::Cerrojo)
+            return;
+        escribirBytes(ruta("nueva"), diezMarcadores());
+        ASSERT_EQ(::rename(ruta("nueva").c_str(), ruta().c_str()), 0);
+    };
+    esperarErrorES([&] { FicheroRecords(ruta(), conFallo(falsa)).inicializar(); }, EWOULDBLOCK,
+                   brivanta::kTextoTablaEnUso);
+    falsa->antes = {};
+    EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+    EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
 }
 
 // ---- Real disks that refuse new files ------------------------------------------------------

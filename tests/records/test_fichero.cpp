@@ -358,7 +358,8 @@ TEST_F(Fichero, EscrituraCortaSigueDondeSeParo) {
 }
 
 // When the table cannot be written in place either, the failure is reported, the file is never
-// shorter than it was, and no row is refreshed.
+// shorter than it was (entries past the tenth go only once the ten are written), and no row is
+// refreshed. A failure once part of the new table is in the file says so, for a second try.
 TEST_F(Fichero, FalloAlEscribirEnSitioSeInforma) {
     const struct {
         const char *nombre;
@@ -381,9 +382,8 @@ TEST_F(Fichero, FalloAlEscribirEnSitioSeInforma) {
          37},
         {"FsyncEIO", {{Paso::FsyncEnSitio, 1, EIO}}, 5, "I/O error 5", 160},
         {"FsyncDiscoLleno", {{Paso::FsyncEnSitio, 1, ENOSPC}}, 101, "Disk full", 160},
-        {"CerrarEIO", {{Paso::CerrarTabla, 1, EIO}}, 5, "I/O error 5", 160},
     };
-    const Bytes anterior = unir(entradasRaras(10));
+    const Bytes anterior = unir(entradasRaras(12));
     const Bytes nuevos = diezMarcadores();
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -394,11 +394,19 @@ TEST_F(Fichero, FalloAlEscribirEnSitioSeInforma) {
         FicheroRecords f(ruta(), conFallo(falsa));
         const int antes = descriptoresAbiertos();
         std::vector<int> filas;
-        esperarErrorES([&] { f.inicializar([&](int i) { filas.push_back(i); }); }, c.codigo, c.texto);
+        try {
+            f.inicializar([&](int i) { filas.push_back(i); });
+            ADD_FAILURE() << "no error";
+        } catch (const ErrorES &e) {
+            EXPECT_EQ(e.codigo(), c.codigo);
+            EXPECT_EQ(std::string(e.what()), c.texto);
+            EXPECT_EQ(e.tablaTocada(), c.nuevos > 0);
+        }
         EXPECT_EQ(falsa->llamadas[c.fallos.back().paso], c.fallos.back().vez)
             << "the chosen step was not reached";
         Bytes esperado(nuevos.begin(), nuevos.begin() + static_cast<long>(c.nuevos));
-        esperado.insert(esperado.end(), anterior.begin() + static_cast<long>(c.nuevos), anterior.end());
+        if (c.nuevos < nuevos.size())
+            esperado.insert(esperado.end(), anterior.begin() + static_cast<long>(c.nuevos), anterior.end());
         EXPECT_EQ(leerBytes(ruta()), esperado);
         EXPECT_TRUE(filas.empty());
         EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
@@ -406,7 +414,21 @@ TEST_F(Fichero, FalloAlEscribirEnSitioSeInforma) {
     }
 }
 
-// A table this save created goes again when the save fails, so a failure leaves no empty file.
+// Written and flushed, the table is saved: what close then answers changes nothing.
+TEST_F(Fichero, CierreQueSeQuejaTrasVaciarNoEsFallo) {
+    escribirBytes(ruta(), unir(entradasRaras(10)));
+    auto falsa = std::make_shared<Falsa>();
+    falsa->fallos = {{Paso::CerrarTabla, 1, EIO}};
+    falsa->sinCrear = EACCES; // in place
+    FicheroRecords f(ruta(), conFallo(falsa));
+    const int antes = descriptoresAbiertos();
+    EXPECT_EQ(escribirSinError(f, true, {}), filasTodas());
+    EXPECT_EQ(falsa->llamadas[Paso::CerrarTabla], 1);
+    EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
+    EXPECT_EQ(descriptoresAbiertos(), antes);
+}
+
+// A first table that fails is never published, so a failure leaves nothing where there was nothing.
 TEST_F(Fichero, FalloSinFicheroPrevioNoDejaNada) {
     const struct {
         const char *nombre;
@@ -414,13 +436,17 @@ TEST_F(Fichero, FalloSinFicheroPrevioNoDejaNada) {
         int sinCrear;
         int codigo;
     } casos[] = {
-        {"CrearDiscoLleno", {{Paso::CrearTabla, 1, ENOSPC}}, 0, 101},
+        {"CrearDiscoLleno", {{Paso::AbrirTemporal, 1, ENOSPC}}, 0, 101},
         {"CarpetaSinCrear", {}, EACCES, 5},
-        {"NingunaEscrituraCabe",
-         {{Paso::AbrirTemporal, 1, ENOSPC}, {Paso::EscribirEnSitio, 1, ENOSPC}},
+        {"EscribirDiscoLleno", {{Paso::EscribirTemporal, 1, ENOSPC}}, 0, 101},
+        {"FsyncEIO", {{Paso::FsyncTemporal, 1, EIO}}, 0, EIO},
+        {"EnlazarEIO", {{Paso::Enlazar, 1, EIO}}, 0, EIO},
+        {"SinEnlacesRenombrarEIO", {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EIO}}, 0, EIO},
+        // Neither way to publish a whole table: made under its own name, and taken away again.
+        {"EnSuSitioDiscoLleno",
+         {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EINVAL}, {Paso::EscribirEnSitio, 1, ENOSPC}},
          0,
          101},
-        {"NingunFsync", {{Paso::FsyncTemporal, 1, EIO}, {Paso::FsyncEnSitio, 1, EIO}}, 0, EIO},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.nombre);

@@ -4,6 +4,8 @@
 #include "entrada_a_mano.h"
 
 #include "clasificacion.h"
+#include "escritura_segura.h"
+#include "falsa.h"
 #include "fichero.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +252,54 @@ TEST_F(ConCarpeta, GuardarLeeComoLaInsercion) {
     std::vector<Bytes> esperada = {nuevaBytes("Ana", 2000, 'd')};
     esperada.insert(esperada.end(), nueve.begin(), nueve.end());
     EXPECT_EQ(leerBytes(ruta()), unir(esperada));
+}
+
+// A save that fails keeps the result for another try, on the table as it is then. A try that
+// failed once the table was written (its flush, say) does not place the result a second time; one
+// that failed before writing does, even beside an equal entry from an earlier game.
+TEST_F(ConCarpeta, GuardadoPendienteSeReintentaSinDuplicar) {
+    const Bytes nuestra = nuevaBytes("Ana", 500, 'f');
+    std::vector<Fallo> ocupada;
+    for (int v = 1; v <= brivanta::kEsperasCerrojo + 1; ++v)
+        ocupada.push_back({Paso::Cerrojo, v, EWOULDBLOCK});
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos; // the first try's
+        bool yaHabia;              // the table holds an equal entry from an earlier game
+        const char *error;
+        int quedan; // entries equal to ours afterwards
+    } casos[] = {
+        {"Ocupada", ocupada, false, brivanta::kTextoTablaOcupada, 1},
+        {"VaciarFalla", {{Paso::FsyncEnSitio, 1, EIO}}, false, "I/O error 5", 1},
+        {"OcupadaConOtraIgual", ocupada, true, brivanta::kTextoTablaOcupada, 2},
+        {"VaciarFallaConOtraIgual", {{Paso::FsyncEnSitio, 1, EIO}}, true, "I/O error 5", 2},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::vector<Bytes> antes(10, marcadorBytes());
+        if (c.yaHabia)
+            antes[0] = nuestra;
+        escribirBytes(ruta(), unir(antes));
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        falsa->sinCrear = EACCES; // in place, where a flush of the table can fail
+        FicheroRecords f(ruta(), conFallo(falsa));
+        brivanta::ResultadoInsercion r;
+        r.insertado = true;
+        r.puesto = c.yaHabia ? 2 : 1;
+        r.nuevo = TRegistro::decodificar(aBytes16(nuestra));
+        brivanta::GuardadoPendiente pendiente(f, r);
+        esperarErrorES([&] { pendiente.intentar(); }, c.fallos[0].err == EIO ? EIO : EWOULDBLOCK, c.error);
+        ASSERT_TRUE(pendiente.intentar().has_value());
+        const Bytes despues = leerBytes(ruta());
+        ASSERT_EQ(despues.size(), 160u);
+        int iguales = 0;
+        for (std::size_t k = 0; k < 10; ++k)
+            iguales += Bytes(despues.begin() + static_cast<long>(16 * k),
+                             despues.begin() + static_cast<long>(16 * (k + 1))) == nuestra;
+        EXPECT_EQ(iguales, c.quedan);
+        EXPECT_EQ(Bytes(despues.begin(), despues.begin() + 16), nuestra);
+    }
 }
 
 TEST_F(ConCarpeta, InsertarSinFicheroInformaSinPreguntar) {
