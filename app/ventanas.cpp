@@ -6,6 +6,7 @@
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
 #include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
 #include "resumen_partida.h"
@@ -43,9 +44,11 @@ void crearVentanas(Reloj reloj) {
     crear(nueva_partida);
     crear(Nuevo_record);
     crear(reseteador);
+    crear(reintento);
 }
 
 void destruirVentanas() {
+    destruir(reintento);
     destruir(reseteador);
     destruir(Nuevo_record);
     destruir(nueva_partida);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window set: ten windows created once, main window first, each reached through its global.
+// The window set: every window created once, main window first, each reached through its global.
 #pragma once
 
 #include "juego.h"

@@ -4,8 +4,10 @@
 #include "aviso_record.h"
 #include "clasificacion.h"
 #include "controles.h"
+#include "error.h"
 #include "fichero.h"
 #include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
 #include "pregunta_resetear.h"
 #include "registro.h"
 #include "tabla_records.h"
@@ -82,10 +84,24 @@ void Tfingame::OKBtnClick() {
         return Form1->jugador;
     });
     hide();
-    if (insertado) {
-        // Into the table as it is now: another game in this folder may have saved since the read.
-        guardar(fichero, r);
+    // Into the table as it is now: another game in this folder may have saved since the read.
+    if (insertado && guardarConReintento(fichero, r))
         Ganadores->mostrarModal();
-    }
     nueva_partida->mostrarModal();
+}
+
+// A result the player gave a name to is kept until it is saved or given up: each failure is
+// reported, then the player is asked whether to try again on the table as it is then.
+bool Tfingame::guardarConReintento(FicheroRecords &fichero, const ResultadoInsercion &r) {
+    GuardadoPendiente pendiente(fichero, r);
+    for (;;) {
+        try {
+            pendiente.intentar();
+            return true;
+        } catch (const ErrorES &e) {
+            reportarExcepcion(e);
+        }
+        if (reintento->mostrarModal() != Confirmar)
+            return false;
+    }
 }

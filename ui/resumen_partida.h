@@ -7,6 +7,11 @@
 
 #include <cstdint>
 
+namespace brivanta {
+class FicheroRecords;
+struct ResultadoInsercion;
+} // namespace brivanta
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -18,6 +23,8 @@ public:
 
     void FormActivate() override;
     void OKBtnClick();
+    // True once the result is saved; false when the player gave it up.
+    bool guardarConReintento(brivanta::FicheroRecords &fichero, const brivanta::ResultadoInsercion &r);
 
     // State of the sequence: the game's total, the rank it entered at (read by the notice), and
     // whether it entered during this showing.

@@ -8,6 +8,7 @@
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
 #include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
 #include "resumen_partida.h"
@@ -288,7 +289,7 @@ private slots:
     void losBotonesDeLosDialogosTienenNombre() {
         Entorno env;
         const QList<QDialog *> dialogos{AboutBox,  OKBottomDlg,   player,       fingame,   salida,
-                                        Ganadores, nueva_partida, Nuevo_record, reseteador};
+                                        Ganadores, nueva_partida, Nuevo_record, reseteador, reintento};
         for (QDialog *d : dialogos) {
             QVERIFY(d);
             QAccessibleInterface *i = interfaz(d);

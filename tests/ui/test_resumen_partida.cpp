@@ -26,6 +26,9 @@
 #include <QToolButton>
 
 #include <deque>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -234,6 +237,8 @@ private slots:
     void finPorInactividadConLaTablaAbierta();
     void nivelDeLaPartidaTerminadaNoDeLasBanderas();
     void ficheroQueFallaTerminaLaSecuencia();
+    void recordQueNoSeGuardaSePuedeReintentar_data();
+    void recordQueNoSeGuardaSePuedeReintentar();
     void nombrePegadoSinControles();
     void etiquetaDeLasCartasRepartidas();
     void puestoDiezYOtraPartidaDelMismoNivel_data();
@@ -643,6 +648,78 @@ void PruebaResumenPartida::ficheroQueFallaTerminaLaSecuencia() {
     QVERIFY(!fingame->isVisible());
     QCOMPARE(Ganadores->vecesMostrado(), 0);
     QCOMPARE(Nuevo_record->vecesMostrado(), 0);
+}
+
+void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar_data() {
+    QTest::addColumn<QString>("respuesta");
+    QTest::addColumn<bool>("guardado");
+    QTest::newRow("Intro") << "Intro" << true;
+    QTest::newRow("Si con el ratón") << "clic:OKBtn" << true;
+    QTest::newRow("Esc") << "Esc" << false;
+    QTest::newRow("No con el ratón") << "clic:CancelBtn" << false;
+}
+
+// Another program holds the table's lock past the wait when the name is given: the player is
+// told, and asked whether to try again. A second try, once the lock is gone, saves the result
+// and shows the table; giving up goes on to the new-game question with the table untouched.
+void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
+    QFETCH(QString, respuesta);
+    QFETCH(bool, guardado);
+    prueba::Entorno env;
+    env.arrancar(1);
+
+    int cerrojo = -1;
+    QByteArray tablaAntes;
+    QString titulo;
+    QStringList vistos;
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     tablaAntes = leerDatos();
+                     cerrojo = ::open("datos.dat", O_RDWR | O_CLOEXEC);
+                     QVERIFY(cerrojo != -1 && ::flock(cerrojo, LOCK_EX | LOCK_NB) == 0);
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo."),
+                 [&](QWidget *) {
+                     // Nothing was written while another held the table.
+                     QCOMPARE(leerDatos(), tablaAntes);
+                     ::close(cerrojo);
+                     prueba::cerrarCajaError();
+                 }},
+                {QStringLiteral("reintento"),
+                 [&](QWidget *w) {
+                     titulo = w->windowTitle();
+                     QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000));
+                     if (respuesta.startsWith(QLatin1String("clic:")))
+                         QTest::mouseClick(w->findChild<QAbstractButton *>(respuesta.mid(5)), Qt::LeftButton);
+                     else
+                         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w,
+                                         respuesta == QLatin1String("Intro") ? Qt::Key_Return : Qt::Key_Escape);
+                 }},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    const QString ocupada =
+        QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo.");
+    QStringList esperados{"fingame", "Nuevo_record", "player", ocupada, "reintento"};
+    if (guardado)
+        esperados << QStringLiteral("Ganadores");
+    esperados << QStringLiteral("nueva_partida");
+    QCOMPARE(vistos, esperados);
+    QCOMPARE(titulo, QStringLiteral("Guardar Record"));
+    if (guardado) {
+        const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
+        QCOMPARE(campos(leerDatos(), 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
+        for (int i = 2; i <= 10; ++i)
+            QCOMPARE(campos(leerDatos(), i), camposMarcador());
+    } else {
+        QCOMPARE(leerDatos(), tablaAntes);
+    }
 }
 
 // A name pasted with a tab, a line feed and a control byte, over a table whose first entry, from an

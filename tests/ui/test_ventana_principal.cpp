@@ -10,6 +10,7 @@
 #include "dialogo_nombre.h"
 #include "error.h"
 #include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
 #include "rejilla.h"
@@ -61,14 +62,15 @@ class PruebaVentanaPrincipal : public QObject {
 private slots:
     void cleanup() { QVERIFY(ningunModalAbierto()); }
 
-    void losDiezVentanasConSuTitulo() {
+    void cadaVentanaConSuTitulo() {
         Entorno env;
         const QList<std::pair<QWidget *, QString>> ventanas{
             {Form1, "Brivanta Memory"},           {AboutBox, "Acerca de ..."},
             {OKBottomDlg, "Nivel de Dificultad"}, {player, "Nombre del Campeón"},
             {fingame, "Juego Finalizado"},        {salida, "Salir del Juego"},
             {Ganadores, "Tabla de Records"},      {nueva_partida, "Nueva Partida"},
-            {Nuevo_record, "Nuevo Record"},       {reseteador, "Resetear Tabla de Records"}};
+            {Nuevo_record, "Nuevo Record"},       {reseteador, "Resetear Tabla de Records"},
+            {reintento, "Guardar Record"}};
         for (const auto &[w, titulo] : ventanas) {
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), titulo);
@@ -89,7 +91,7 @@ private slots:
         const QList<std::pair<QWidget *, bool>> ventanas{
             {Form1, true},        {AboutBox, true},  {OKBottomDlg, false}, {player, false},
             {fingame, true},      {salida, true},    {Ganadores, true},    {nueva_partida, true},
-            {Nuevo_record, true}, {reseteador, true}};
+            {Nuevo_record, true}, {reseteador, true}, {reintento, true}};
         for (const auto &[w, cajaCerrar] : ventanas) {
             const Qt::WindowFlags f = w->windowFlags();
             const QByteArray nombre = w->objectName().toLatin1();
