@@ -43,7 +43,8 @@ ResultadoInsercion insertar(FicheroRecords &fichero, std::uint16_t total, char n
 
 namespace {
 
-std::optional<TablaRecords> guardarEn(FicheroRecords &fichero, const ResultadoInsercion &r, bool quizaEscrito) {
+std::optional<TablaRecords> guardarEn(FicheroRecords &fichero, const ResultadoInsercion &r,
+                                      bool quizaEscrito) {
     if (!r.insertado)
         return std::nullopt;
     return fichero.actualizar([&](const FicheroRecords::LectorEntradas &leer) -> std::optional<TablaRecords> {

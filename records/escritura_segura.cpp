@@ -10,8 +10,7 @@ namespace brivanta {
 
 const char *const kTextoTablaOcupada =
     "La tabla de records está ocupada por otra partida; inténtelo de nuevo";
-const char *const kTextoTablaEnUso =
-    "La tabla de records está en uso por otro programa; inténtelo de nuevo";
+const char *const kTextoTablaEnUso = "La tabla de records está en uso por otro programa; inténtelo de nuevo";
 const char *const kEtiquetaTemporal = "brivanta-tmp";
 
 bool Espera::otraVez() {
@@ -179,8 +178,7 @@ bool sinAtributos(const SistemaFicheros &sf, int fd) {
 class Temporal {
 public:
     Temporal(const SistemaFicheros &sf, const std::string &destino, unsigned modo) : sf_(sf) {
-        const std::string base =
-            destino + "." + kEtiquetaTemporal + "." + std::to_string(sf.getpid()) + "-";
+        const std::string base = destino + "." + kEtiquetaTemporal + "." + std::to_string(sf.getpid()) + "-";
         for (int n = 1; n <= kNombresTemporal; ++n) {
             const std::string ruta = base + std::to_string(n);
             fd_ = abrir(sf, ruta, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, modo);
@@ -211,8 +209,7 @@ public:
     // The table's bytes, on disk. False with errno when either step fails.
     bool escribir(const BytesTabla &datos) {
         std::size_t hecho = 0;
-        return escribirEntera(sf_, fd_, datos, hecho) == 0 &&
-               reintentar([&] { return sf_.fsync(fd_); }) == 0;
+        return escribirEntera(sf_, fd_, datos, hecho) == 0 && reintentar([&] { return sf_.fsync(fd_); }) == 0;
     }
     // The descriptor is gone whatever close answers, so it is never closed again.
     int cerrar() {
@@ -244,7 +241,8 @@ Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, c
     }
     reintentar([&] { return sf.flock(tabla.fd, LOCK_EX | LOCK_NB); }); // nobody else knows it yet
     std::size_t hecho = 0;
-    if (escribirEntera(sf, tabla.fd, datos, hecho) == -1 || reintentar([&] { return sf.fsync(tabla.fd); }) == -1) {
+    if (escribirEntera(sf, tabla.fd, datos, hecho) == -1 ||
+        reintentar([&] { return sf.fsync(tabla.fd); }) == -1) {
         const int err = errno;
         reintentar([&] { return sf.unlink(destino.c_str()); });
         lanzarErrno(err);

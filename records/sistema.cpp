@@ -2,8 +2,8 @@
 #include "sistema.h"
 
 #include <chrono>
-#include <dirent.h>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/xattr.h>

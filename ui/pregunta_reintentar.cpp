@@ -18,8 +18,8 @@ Treintento::Treintento() : Dialogo(QStringLiteral("Guardar Record"), QSize(363, 
     OKBtn = botonEn(this, QStringLiteral("OKBtn"), QStringLiteral("&Si"), {77, 68, 75, 25});
     OKBtn->setDefault(true);
     CancelBtn = botonEn(this, QStringLiteral("CancelBtn"), QStringLiteral("&No"), {210, 68, 75, 25});
-    Panel1 = panelPregunta(this, QStringLiteral("¿Desea intentar guardar su record de nuevo?"),
-                           {13, 7, 337, 52});
+    Panel1 =
+        panelPregunta(this, QStringLiteral("¿Desea intentar guardar su record de nuevo?"), {13, 7, 337, 52});
 
     boton(OKBtn, Confirmar);
     boton(CancelBtn, Cancelar);

@@ -8,12 +8,27 @@
 namespace prueba {
 
 const char *nombrePaso(Paso p) {
-    static const char *const nombres[] = {
-        "Leer",           "AbrirTabla",      "CrearTabla",        "Cerrojo",         "Atributos",
-        "CerrarTabla",    "AbrirTemporal",   "AtributosTemporal", "CambiarDueno",    "CambiarModo",
-        "EscribirTemporal", "FsyncTemporal", "CerrarTemporal",    "Renombrar",       "Enlazar",
-        "RenombrarSinPisar", "EscribirEnSitio", "Recortar",       "FsyncEnSitio",    "AbrirCarpeta",
-        "FsyncCarpeta"};
+    static const char *const nombres[] = {"Leer",
+                                          "AbrirTabla",
+                                          "CrearTabla",
+                                          "Cerrojo",
+                                          "Atributos",
+                                          "CerrarTabla",
+                                          "AbrirTemporal",
+                                          "AtributosTemporal",
+                                          "CambiarDueno",
+                                          "CambiarModo",
+                                          "EscribirTemporal",
+                                          "FsyncTemporal",
+                                          "CerrarTemporal",
+                                          "Renombrar",
+                                          "Enlazar",
+                                          "RenombrarSinPisar",
+                                          "EscribirEnSitio",
+                                          "Recortar",
+                                          "FsyncEnSitio",
+                                          "AbrirCarpeta",
+                                          "FsyncCarpeta"};
     return nombres[static_cast<int>(p)];
 }
 

@@ -451,10 +451,10 @@ TEST_F(Escritura, AclPorDefectoDeLaCarpetaNoPasaALaTabla) {
 TEST_F(Escritura, LaCarpetaSeVaciaTrasCadaCambioDeNombre) {
     const struct {
         const char *nombre;
-        bool habia;               // a table to replace; else the first one is made
+        bool habia; // a table to replace; else the first one is made
         std::vector<Fallo> fallos;
-        Paso cambio;              // the step that changes the folder's names
-        int error = 0;            // what the save reports (0: nothing)
+        Paso cambio;   // the step that changes the folder's names
+        int error = 0; // what the save reports (0: nothing)
     } casos[] = {
         {"Reemplazo", true, {}, Paso::Renombrar},
         {"PrimeraTabla", false, {}, Paso::Enlazar},

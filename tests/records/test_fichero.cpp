@@ -444,7 +444,9 @@ TEST_F(Fichero, FalloSinFicheroPrevioNoDejaNada) {
         {"SinEnlacesRenombrarEIO", {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EIO}}, 0, EIO},
         // Neither way to publish a whole table: made under its own name, and taken away again.
         {"EnSuSitioDiscoLleno",
-         {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EINVAL}, {Paso::EscribirEnSitio, 1, ENOSPC}},
+         {{Paso::Enlazar, 1, EPERM},
+          {Paso::RenombrarSinPisar, 1, EINVAL},
+          {Paso::EscribirEnSitio, 1, ENOSPC}},
          0,
          101},
     };
@@ -489,8 +491,7 @@ TEST_F(Fichero, CambioQueFallaONoCambiaNoEscribe) {
                                       return i + 1;
                                   });
                                   return cambio();
-                              })
-                                 .has_value());
+                              }).has_value());
             } catch (const std::runtime_error &) {
             }
             // The table as it is, or placeholders where there was none.

@@ -288,7 +288,7 @@ private slots:
 
     void losBotonesDeLosDialogosTienenNombre() {
         Entorno env;
-        const QList<QDialog *> dialogos{AboutBox,  OKBottomDlg,   player,       fingame,   salida,
+        const QList<QDialog *> dialogos{AboutBox,  OKBottomDlg,   player,       fingame,    salida,
                                         Ganadores, nueva_partida, Nuevo_record, reseteador, reintento};
         for (QDialog *d : dialogos) {
             QVERIFY(d);

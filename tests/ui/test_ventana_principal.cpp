@@ -89,8 +89,8 @@ private slots:
     void botonesDeLaBarraDeTitulo() {
         Entorno env;
         const QList<std::pair<QWidget *, bool>> ventanas{
-            {Form1, true},        {AboutBox, true},  {OKBottomDlg, false}, {player, false},
-            {fingame, true},      {salida, true},    {Ganadores, true},    {nueva_partida, true},
+            {Form1, true},        {AboutBox, true},   {OKBottomDlg, false}, {player, false},
+            {fingame, true},      {salida, true},     {Ganadores, true},    {nueva_partida, true},
             {Nuevo_record, true}, {reseteador, true}, {reintento, true}};
         for (const auto &[w, cajaCerrar] : ventanas) {
             const Qt::WindowFlags f = w->windowFlags();
