@@ -73,8 +73,8 @@ std::optional<TablaRecords> guardar(FicheroRecords &fichero, const ResultadoInse
     return guardarEn(fichero, r, false);
 }
 
-GuardadoPendiente::GuardadoPendiente(FicheroRecords &fichero, ResultadoInsercion r)
-    : fichero_(fichero), r_(std::move(r)) {}
+GuardadoPendiente::GuardadoPendiente(FicheroRecords &fichero, const ResultadoInsercion &r)
+    : fichero_(fichero), r_(r) {}
 
 std::optional<TablaRecords> GuardadoPendiente::intentar() {
     try {

@@ -55,7 +55,7 @@ std::optional<TablaRecords> guardar(FicheroRecords &fichero, const ResultadoInse
 // stands so that it reaches the disk, rather than taking the result twice.
 class GuardadoPendiente {
 public:
-    GuardadoPendiente(FicheroRecords &fichero, ResultadoInsercion r);
+    GuardadoPendiente(FicheroRecords &fichero, const ResultadoInsercion &r);
     // Throws ErrorES as guardar does; may be called again after that.
     std::optional<TablaRecords> intentar();
 
