@@ -6,7 +6,8 @@
 // old file was (one name, the player's own, no ACL or extended attribute on either file, a folder
 // that takes new files), and otherwise, or when anything about the new file fails, over the old
 // entries in place. A table that does not exist yet is built whole beside its name and only then
-// given it, so no reader ever finds it empty. A save that returns has reached the disk.
+// given it, so no reader ever finds it empty. A save that returns has flushed the table, and the
+// folder after any change of names, wherever the system lets it.
 #pragma once
 
 #include "registro.h"
