@@ -15,8 +15,8 @@ namespace art {
 // canvas should be opaque.
 std::vector<std::uint8_t> encodeBmp(const Canvas &canvas);
 
-// One 32-bit image with its 1-bit mask, the layout every Windows and Qt icon
-// reader understands.
+// One 32-bit image with its 1-bit mask, the layout every .ico reader, Qt's
+// included, understands.
 std::vector<std::uint8_t> encodeIco(const Canvas &canvas);
 
 // Throws std::runtime_error naming the file if it cannot be written completely.

@@ -12,7 +12,7 @@ QFont fuente(const char *familia, int pixeles, bool negrita) {
     QFont f{QString::fromLatin1(familia)};
     f.setPixelSize(pixeles);
     f.setBold(negrita);
-    // Set as the classic desktop set its text, without kerning or ligatures: Latin text then
+    // Set as the original design sets its text, without kerning or ligatures: Latin text then
     // takes the font's own advances and skips the shaper, the dearest step in measuring a label.
     f.setKerning(false);
     f.setStyleStrategy(QFont::PreferNoShaping);

@@ -35,7 +35,7 @@ QPushButton *botonOK(QWidget *padre, const QString &nombre, const QRect &zona);
 QFrame *panel(QWidget *padre, const QString &nombre, const QRect &zona);
 // A sunken box drawn inside a panel.
 QFrame *bisel(QWidget *padre, const QString &nombre, const QRect &zona);
-// A picture area: what it shows sits at its top-left corner, as the classic image control did.
+// A picture area: what it shows sits at its top-left corner, as the design's picture control has it.
 QLabel *imagen(QWidget *padre, const QString &nombre, const QRect &zona);
 // Red text, for the figures a dialog wants noticed.
 void enRojo(QLabel *l);

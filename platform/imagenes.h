@@ -15,7 +15,7 @@ namespace brivanta {
 constexpr qint64 kTamMaximoImagen = qint64{16} * 1024 * 1024;
 
 // "Cannot open file Graphics\07.bmp" when the file cannot be opened, "Bitmap image is not valid"
-// when it is not a Windows bitmap.
+// when it is not a BMP picture.
 QPixmap cargarBmp(const QString &ruta);
 // "Cannot open file ..." or "Icon image is not valid".
 QPixmap cargarIcono(const QString &ruta);
