@@ -1,12 +1,16 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian packages the game, its tests and its tools need, when any is missing.
+# Installs the Debian packages the game, its tests and its tools need, when any is missing: every
+# one that scripts/test.sh relies on, down to the tools a minimal Debian lacks.
 #   bash scripts/deps.sh [EXTRA_PACKAGE ...]     (scripts with needs of their own name them)
 set -euo pipefail
-paquetes=(g++ cmake make pkg-config qt6-base-dev libgl-dev libfontconfig-dev libxcb1-dev libgtest-dev libbenchmark-dev
-          fonts-liberation fonts-comic-neue fonts-dejavu-core clang libclang-rt-14-dev clang-format clang-tidy
-          xvfb xauth openbox x11-utils xdotool imagemagick
-          lintian appstream desktop-file-utils dpkg-dev "$@")
+# qt6-wayland: the start-up tests without a display read the reason Qt's Wayland plugin gives.
+# git: scripts/lint.sh lists the sources with it. file: cpack looks for the programs whose
+# libraries dpkg-shlibdeps reads with it.
+paquetes=(g++ cmake make pkg-config qt6-base-dev qt6-wayland libgl-dev libfontconfig-dev libxcb1-dev libgtest-dev
+          libbenchmark-dev fonts-liberation fonts-comic-neue fonts-dejavu-core clang libclang-rt-14-dev clang-format
+          clang-tidy xvfb xauth openbox x11-utils xdotool imagemagick
+          git lintian appstream desktop-file-utils dpkg-dev file "$@")
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

@@ -30,6 +30,13 @@ else
 fi
 estado=$?
 printf '%s\n' "$salida"
+# A plugin that is not installed gives no reason of its own to check (Debian's qt6-wayland has
+# the Wayland ones).
+if [ "$plataforma" != - ] &&
+  printf '%s\n' "$salida" | grep -q -F "Could not find the Qt platform plugin \"$plataforma\""; then
+  echo "Qt's $plataforma platform plugin is not installed (bash scripts/deps.sh installs it): skipped"
+  exit 77
+fi
 fallo=0
 if [ "$estado" -ne 1 ]; then
   echo "FAIL: exit status $estado, expected 1"

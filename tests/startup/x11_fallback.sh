@@ -5,7 +5,9 @@
 #   x11_fallback.sh PROGRAM
 set -u
 programa=$1
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || exit 77
+for herramienta in Xvfb xdotool; do
+  command -v "$herramienta" >/dev/null || { echo "$herramienta is missing (bash scripts/deps.sh installs it): skipped"; exit 77; }
+done
 trabajo=$(mktemp -d)
 juego=
 . "$(dirname "$0")/../../scripts/xvfb.sh"

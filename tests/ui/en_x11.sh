@@ -4,7 +4,7 @@
 # clipboard, so middle-click paste is only seen here. Skipped (77) without Xvfb.
 #   en_x11.sh TEST_PROGRAM [ARGS...]
 set -u
-command -v Xvfb >/dev/null || exit 77
+command -v Xvfb >/dev/null || { echo "Xvfb is missing (bash scripts/deps.sh installs it): skipped"; exit 77; }
 trabajo=$(mktemp -d)
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 trap 'kill $xvfb_pid 2>/dev/null; rm -rf "$trabajo"' EXIT
