@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, installs it on this machine (as root) and starts the installed game
-# the way a new user would: from a clean home and an unrelated folder, on a virtual display.
+# the way a new user would: from a clean home and an unrelated folder, on a virtual display, with
+# a session bus of its own as a desktop gives it.
 # Checks the first dialog, where the records table lands, the help text, a clean exit, a second
 # start, and an install under another prefix. Screenshots go to build-deb/package-test/.
 #   bash scripts/package-test.sh
@@ -16,8 +17,9 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 
-# dpkg-shlibdeps computes the library dependencies; the rest are for the checks below.
-bash scripts/deps.sh dpkg-dev desktop-file-utils strace
+# dpkg-shlibdeps computes the library dependencies; the rest are for the checks below
+# (dbus-daemon has dbus-run-session).
+bash scripts/deps.sh dpkg-dev desktop-file-utils strace dbus-daemon
 
 fallos=0
 ok() { echo "  ok: $*"; }
@@ -89,11 +91,14 @@ teclas() { # teclas WINDOW KEY...
   timeout 5 xdotool windowactivate --sync "$w" >/dev/null 2>&1 || true
   for k in "$@"; do xdotool key --clearmodifiers "$k"; sleep 0.3; done
 }
-# arrancar HOME FOLDER LOG COMMAND...: starts the game as a fresh user, in FOLDER.
+# arrancar HOME FOLDER LOG COMMAND...: starts the game as a fresh user, in FOLDER, with a session
+# bus of its own that ends with it. With no bus, Qt's first call to one makes libdbus start one
+# through dbus-launch wherever that is installed: a daemon that outlives the game, and one that
+# `strace -f` follows and so waits for.
 arrancar() {
   local casa=$1 carpeta=$2 log=$3; shift 3
   (cd "$carpeta" && exec env -i HOME="$casa" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games DISPLAY="$DISPLAY" \
-    LANG=C.UTF-8 "$@") >"$log" 2>&1 &
+    LANG=C.UTF-8 dbus-run-session -- "$@") >"$log" 2>&1 &
   juego=$!
 }
 # salir: ends the game from its menu (Juego > Salir, answer SI) and waits for the process.
