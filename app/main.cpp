@@ -116,6 +116,14 @@ QString imagenesInstaladas() {
 // Pictures only, so no display: an application object of the core kind finds Qt's image plugins.
 int hacerCartas(int argc, char *argv[], const std::string &fotos) {
     QCoreApplication app(argc, argv);
+    // A damaged photo is one line of the command's own; the decoders' complaints say no more.
+    // A message handler has no context of its own: the one before it is kept here.
+    static QtMessageHandler deQt = nullptr;
+    deQt =
+        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+            if (!QByteArrayView(contexto.category).startsWith("qt.gui.imageio"))
+                deQt(tipo, contexto, texto);
+        });
     try {
         const brivanta::InformeCartas informe = brivanta::hacerCartas(
             QFile::decodeName(fotos.c_str()), QDir::currentPath(), imagenesInstaladas());
