@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <iterator>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -110,6 +112,44 @@ QImage cuadroDeFoto(const QByteArray &datos) {
     return plano;
 }
 
+// A face in the three sizes, from 32 to 96 pixels; null pictures when the file is no picture Qt
+// can read.
+using Tamanos = std::array<QImage, kDensidades.size()>;
+
+Tamanos carasDeFoto(const QString &ruta) {
+    Tamanos tamanos;
+    const std::optional<QByteArray> bytes = leerAcotado(ruta, kTamMaximoFoto);
+    const QImage cuadro = bytes ? cuadroDeFoto(*bytes) : QImage();
+    if (cuadro.isNull())
+        return tamanos;
+    // Each size from the photo itself, not from the next one: the smoothest scaling.
+    for (std::size_t i = 0; i < kDensidades.size(); ++i) {
+        const int lado = kLadoCara * kDensidades[i];
+        tamanos[i] = cuadro.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_RGB32);
+    }
+    return tamanos;
+}
+
+// A phone's photo takes tens of milliseconds to decode even at an eighth of its size: the photos
+// are decoded side by side, on every core.
+std::vector<Tamanos> carasEnParalelo(const QStringList &rutas) {
+    std::vector<Tamanos> hechas(static_cast<std::size_t>(rutas.size()));
+    std::atomic<qsizetype> siguiente{0};
+    const auto trabajar = [&] {
+        for (qsizetype i = siguiente++; i < rutas.size(); i = siguiente++)
+            hechas[static_cast<std::size_t>(i)] = carasDeFoto(rutas[i]);
+    };
+    const auto hilos =
+        std::min<qsizetype>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U), rutas.size());
+    std::vector<std::jthread> otros;
+    for (qsizetype h = 1; h < hilos; ++h)
+        otros.emplace_back(trabajar);
+    trabajar();
+    otros.clear(); // joined
+    return hechas;
+}
+
 void agregar16(QByteArray &b, quint16 v) {
     b.append(static_cast<char>(v & 0xFF));
     b.append(static_cast<char>(v >> 8));
@@ -155,7 +195,7 @@ QByteArray bmp24(const QImage &imagen) {
     return b;
 }
 
-// A new file with all its bytes on disk, or an error naming it.
+// A new file with all its bytes, or an error naming it.
 void escribirNuevo(const QString &ruta, const QByteArray &datos) {
     const auto error = [&ruta] {
         return ErrorCartas(
@@ -178,13 +218,23 @@ void escribirNuevo(const QString &ruta, const QByteArray &datos) {
         }
         hecho += n;
     }
-    if (::fsync(fd) == -1) {
-        const ErrorCartas e = error();
-        ::close(fd);
-        throw e;
-    }
     if (::close(fd) == -1)
         throw error();
+}
+
+// The new set on disk before it replaces anything: one flush of its file system, instead of one
+// per file, which on a journaling file system costs a commit each.
+void guardarEnDisco(const QString &carpeta) {
+    const int fd = ::open(ruta8(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd == -1 || ::syncfs(fd) == -1) {
+        const ErrorCartas e(
+            QStringLiteral("no se pueden guardar las cartas nuevas en %1 (%2); no se ha cambiado nada")
+                .arg(carpeta, sistema()));
+        if (fd != -1)
+            ::close(fd);
+        throw e;
+    }
+    ::close(fd);
 }
 
 // The rename that put a set in place lasts only once its folder is on disk too.
@@ -270,36 +320,32 @@ InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QStr
         throw ErrorCartas(QStringLiteral("no se puede leer la carpeta de fotos %1").arg(fotos));
 
     // Every face in every size, from the photos, before anything is written.
-    std::vector<std::array<QImage, kDensidades.size()>> caras;
+    std::vector<Tamanos> caras;
     const QStringList nombres = fotosEnOrden(fotos);
-    for (const QString &nombre : nombres) {
-        const QString ruta = carpeta.filePath(nombre);
-        if (std::ssize(caras) == kCarasBaraja) {
-            // One more picture is enough to say that some were left out.
-            if (const auto bytes = leerAcotado(ruta, kTamMaximoFoto)) {
-                QBuffer b;
-                b.setData(*bytes);
-                if (b.open(QIODevice::ReadOnly) && QImageReader(&b).canRead()) {
-                    informe.sobran = true;
-                    break;
-                }
+    qsizetype proxima = 0;
+    while (std::ssize(caras) < kCarasBaraja && proxima < nombres.size()) {
+        const QStringList tanda = nombres.mid(proxima, kCarasBaraja - std::ssize(caras));
+        proxima += tanda.size();
+        QStringList rutas;
+        for (const QString &nombre : tanda)
+            rutas.append(carpeta.filePath(nombre));
+        std::vector<Tamanos> hechas = carasEnParalelo(rutas);
+        for (qsizetype i = 0; i < tanda.size(); ++i) {
+            if (hechas[static_cast<std::size_t>(i)][0].isNull()) {
+                informe.omitidas.append(tanda[i]);
+            } else {
+                caras.push_back(std::move(hechas[static_cast<std::size_t>(i)]));
+                informe.usadas.append(tanda[i]);
             }
-            continue;
         }
-        const std::optional<QByteArray> bytes = leerAcotado(ruta, kTamMaximoFoto);
-        const QImage cuadro = bytes ? cuadroDeFoto(*bytes) : QImage();
-        if (cuadro.isNull()) {
-            informe.omitidas.append(nombre);
-            continue;
+    }
+    // One more picture is enough to say that some were left out.
+    for (; proxima < nombres.size() && !informe.sobran; ++proxima) {
+        if (const auto bytes = leerAcotado(carpeta.filePath(nombres[proxima]), kTamMaximoFoto)) {
+            QBuffer b;
+            b.setData(*bytes);
+            informe.sobran = b.open(QIODevice::ReadOnly) && QImageReader(&b).canRead();
         }
-        std::array<QImage, kDensidades.size()> tamanos;
-        for (std::size_t i = 0; i < kDensidades.size(); ++i) {
-            const int lado = kLadoCara * kDensidades[i];
-            tamanos[i] = cuadro.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGB32);
-        }
-        caras.push_back(std::move(tamanos));
-        informe.usadas.append(nombre);
     }
     if (caras.empty()) {
         if (informe.omitidas.isEmpty())
@@ -382,7 +428,7 @@ InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QStr
                     bmp24(caras[k][i]));
         for (const Copia &c : copias)
             escribirNuevo(QDir(nueva).filePath(c.nombre), c.datos);
-        sincronizarCarpeta(nueva);
+        guardarEnDisco(nueva);
 
         const auto noSePone = [&] {
             return ErrorCartas(QStringLiteral("no se pueden poner las cartas nuevas en %1 (%2); no se ha "
