@@ -242,7 +242,7 @@ private slots:
 
         QCOMPARE(ejecutar({QStringLiteral("--cartas=") + primeras}, datos).estado, 0);
         const QStringList primeraBaraja = instantanea(graficos);
-        QCOMPARE(primeraBaraja.size(), 45 * 3 + restoDelJuego().size());
+        QCOMPARE(primeraBaraja.size(), qsizetype{45} * 3 + restoDelJuego().size());
 
         Salida s = ejecutar({QStringLiteral("--cartas"), muchas}, datos);
         QCOMPARE(s.estado, 0);
