@@ -114,7 +114,7 @@ QString imagenesInstaladas() {
 
 // "--cartas": the set goes to Graphics in the working folder, the data folder the launcher enters.
 // Pictures only, so no display: an application object of the core kind finds Qt's image plugins.
-int hacerCartas(int argc, char *argv[], const std::string &fotos) {
+int hacerBaraja(int argc, char *argv[], const std::string &fotos) {
     QCoreApplication app(argc, argv);
     // A damaged photo is one line of the command's own; the decoders' complaints say no more.
     // A message handler has no context of its own: the one before it is kept here.
@@ -155,7 +155,7 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "brivanta-memory: %s\n", orden.error.c_str());
         return 2;
     case brivanta::Orden::Accion::Cartas:
-        return hacerCartas(argc, argv, orden.carpeta);
+        return hacerBaraja(argc, argv, orden.carpeta);
     case brivanta::Orden::Accion::Jugar:
         break;
     }
