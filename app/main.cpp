@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ayuda.h"
+#include "cartas_propias.h"
 #include "controles.h"
 #include "error.h"
 #include "estilo.h"
 #include "fuentes.h"
+#include "opciones.h"
 #include "ventana_principal.h"
 #include "ventanas.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QList>
 #include <QScreen>
@@ -96,9 +100,65 @@ public:
     }
 };
 
+void decir(std::FILE *donde, const QString &linea) {
+    std::fprintf(donde, "%s\n", linea.toLocal8Bit().constData());
+}
+
+// The installed pictures: beside the program in a build folder, else where the package puts them.
+QString imagenesInstaladas() {
+    const QDir aqui(QCoreApplication::applicationDirPath());
+    if (QFileInfo(aqui.filePath(QStringLiteral("Graphics"))).isDir())
+        return aqui.filePath(QStringLiteral("Graphics"));
+    return QDir::cleanPath(aqui.filePath(QStringLiteral(BRIVANTA_PROGRAMA_A_GRAFICOS)));
+}
+
+// "--cartas": the set goes to Graphics in the working folder, the data folder the launcher enters.
+// Pictures only, so no display: an application object of the core kind finds Qt's image plugins.
+int hacerBaraja(int argc, char *argv[], const std::string &fotos) {
+    QCoreApplication app(argc, argv);
+    // A damaged photo is one line of the command's own; the decoders' complaints say no more.
+    // A message handler has no context of its own: the one before it is kept here.
+    static QtMessageHandler deQt = nullptr;
+    deQt =
+        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+            if (!QByteArrayView(contexto.category).startsWith("qt.gui.imageio"))
+                deQt(tipo, contexto, texto);
+        });
+    try {
+        const brivanta::InformeCartas informe = brivanta::hacerCartas(
+            QFile::decodeName(fotos.c_str()), QDir::currentPath(), imagenesInstaladas());
+        for (const QString &f : informe.omitidas)
+            decir(stderr,
+                  QStringLiteral("brivanta-memory: se omite %1, que no es una imagen que se pueda leer")
+                      .arg(f));
+        for (const QString &l : brivanta::lineasInforme(informe))
+            decir(stdout, l);
+    } catch (const brivanta::ErrorCartas &e) {
+        decir(stderr, QStringLiteral("brivanta-memory: ") + e.texto());
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    const brivanta::Orden orden = brivanta::leerOrden(argc, argv);
+    switch (orden.accion) {
+    case brivanta::Orden::Accion::Ayuda:
+        std::fputs(brivanta::textoAyuda().c_str(), stdout);
+        return EXIT_SUCCESS;
+    case brivanta::Orden::Accion::Version:
+        std::fputs(brivanta::textoVersion().c_str(), stdout);
+        return EXIT_SUCCESS;
+    case brivanta::Orden::Accion::Error:
+        std::fprintf(stderr, "brivanta-memory: %s\n", orden.error.c_str());
+        return 2;
+    case brivanta::Orden::Accion::Cartas:
+        return hacerBaraja(argc, argv, orden.carpeta);
+    case brivanta::Orden::Accion::Jugar:
+        break;
+    }
     elegirPlataformas();
     brivanta::usarFuentesPropias();
     const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);

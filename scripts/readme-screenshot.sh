@@ -4,8 +4,10 @@
 # and two cards face up, cropped to the main window.
 #   bash scripts/readme-screenshot.sh [OUT.png]      (default docs/screenshot.png)
 #   ESCALA=2 bash scripts/readme-screenshot.sh docs/screenshot-2x.png
+#   FOTOS=1 bash scripts/readme-screenshot.sh docs/cartas-propias.png
 # BUILD_DIR picks the build folder (default build); it is configured and built when needed.
 # ESCALA 2 or 3 shows the game as on a high-density screen (QT_SCALE_FACTOR), on a larger display.
+# FOTOS=1 plays on a card set made by "brivanta-memory --cartas" from 45 photos drawn here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 salida=$(realpath -m "${1:-docs/screenshot.png}")
@@ -45,7 +47,29 @@ trap terminar EXIT
 
 # The game reads its pictures from "Graphics" in its working folder.
 mkdir "$tmp/juego"
-cp -r "$build/Graphics" "$tmp/juego/"
+if [ -n "${FOTOS:-}" ]; then
+  # Landscapes of a sky, a hill and a ball, each in colours and places of its own.
+  mkdir "$tmp/fotos"
+  for n in $(seq 45); do
+    tono=$((n * 37 % 360))
+    cielo="hsl($tono,70%,55%)"
+    colina="hsl($(((tono + 120) % 360)),50%,35%)"
+    bola="hsl($((n * 53 % 360)),90%,55%)"
+    x=$((90 + n * 29 % 220))
+    y=$((70 + n * 17 % 90))
+    convert -size 400x300 gradient:"$cielo"-"hsl($tono,70%,90%)" \
+      -fill "$colina" -draw "ellipse $((n * 9 % 400)),300 260,$((90 + n * 3 % 80)) 180,360" \
+      -fill "$bola" -stroke white -strokewidth 6 -draw "circle $x,$y $((x + 45 + n % 25)),$y" \
+      -quality 90 "$tmp/fotos/foto$n.jpg"
+  done
+  (cd "$tmp/juego" && "$programa" --cartas "$tmp/fotos") >"$tmp/cartas.log" 2>&1 || {
+    echo "readme-screenshot: the card set could not be made:" >&2
+    cat "$tmp/cartas.log" >&2
+    exit 1
+  }
+else
+  cp -r "$build/Graphics" "$tmp/juego/"
+fi
 
 display_start "$(px 1024)x$(px 768)" "$tmp"
 (cd "$tmp/juego" && QT_SCALE_FACTOR=$escala exec "$programa") >"$tmp/juego.log" 2>&1 &

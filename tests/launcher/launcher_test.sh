@@ -4,8 +4,8 @@
 # copied into bin/, a few picture files where it looks for them, and in place of the game a
 # stand-in that notes where it was started and exits, so no display is needed.
 #   launcher_test.sh LAUNCHER CASE
-# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_no_enlace, home_relativo,
-# ruta_larga. Exit 77 means skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh,
+# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, cartas_relativa,
+# home_relativo, ruta_larga. Exit 77 means skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh,
 # not by ctest.
 set -u
 lanzador=$1
@@ -263,31 +263,56 @@ solo_lectura)
   una_linea "data folder inside a read-only one" "$tmp/error" "$datos/dentro/brivanta-memory"
   ;;
 
-graphics_no_enlace)
-  # A file or a folder of the user's own where the link belongs: left alone, one clear message.
+graphics_propio)
+  # A folder of the player's own named Graphics is the card set, used as it is: never replaced by
+  # the link, whatever it holds (the game reports a missing picture itself). Removed, the link to
+  # the installed pictures comes back at the next start.
   datos=$tmp/xdg/brivanta-memory
-  for tipo in fichero carpeta; do
-    rm -rf "$datos"
-    mkdir -p "$datos"
-    if [ "$tipo" = fichero ]; then
-      echo mio >"$datos/Graphics"
-    else
-      mkdir "$datos/Graphics"
-      echo mio >"$datos/Graphics/mio.txt"
-    fi
-    if arrancar "$tmp/xdg" -- 2>"$tmp/error"; then
-      mal "$tipo named Graphics: the launcher did not fail"
-    fi
-    [ "$(wc -l <"$tmp/error")" -eq 1 ] || mal "$tipo named Graphics: not one line on stderr: $(cat "$tmp/error")"
-    grep -q -F "$datos/Graphics" "$tmp/error" || mal "$tipo named Graphics: the message does not name it: $(cat "$tmp/error")"
-    [ -z "$(arranques)" ] || mal "$tipo named Graphics: the game ran"
-    if [ "$tipo" = fichero ]; then
-      [ "$(cat "$datos/Graphics")" = mio ] || mal "the file named Graphics was touched"
-    else
-      [ "$(listar "$datos/Graphics")" = mio.txt ] || mal "the folder named Graphics was touched"
-    fi
-    sin_restos "$datos" "$tipo named Graphics"
-  done
+  mkdir -p "$datos/Graphics"
+  echo mia >"$datos/Graphics/incognita.bmp"
+  arrancar "$tmp/xdg" -- 2>"$tmp/error" || mal "own set: the launcher failed: $(cat "$tmp/error")"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "own set: the game did not run there with its pictures"
+  [ -d "$datos/Graphics" ] && [ ! -L "$datos/Graphics" ] || mal "own set: the folder was replaced"
+  [ "$(listar "$datos/Graphics")" = incognita.bmp ] && [ "$(cat "$datos/Graphics/incognita.bmp")" = mia ] ||
+    mal "own set: the folder was touched"
+  sin_restos "$datos" "own set"
+  rm "$datos/Graphics/incognita.bmp"
+  arrancar "$tmp/xdg" -- 2>"$tmp/error" || mal "own set without a picture: the launcher failed: $(cat "$tmp/error")"
+  [ "$(arranques)" = "$(real "$datos")|no|" ] || mal "own set without a picture: the game did not run on it"
+  [ -d "$datos/Graphics" ] && [ ! -L "$datos/Graphics" ] || mal "own set without a picture: the folder was replaced"
+  rmdir "$datos/Graphics"
+  arrancar "$tmp/xdg" -- || mal "own set removed: the launcher failed"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "own set removed: the game did not run with the installed pictures"
+  enlace_bien "$datos" || mal "own set removed: the link was not remade"
+  sin_restos "$datos" "own set removed"
+
+  # A file there is no card set: left alone, one clear message.
+  rm -f "$datos/Graphics"
+  echo mio >"$datos/Graphics"
+  if arrancar "$tmp/xdg" -- 2>"$tmp/error"; then
+    mal "file named Graphics: the launcher did not fail"
+  fi
+  una_linea "file named Graphics" "$tmp/error" "$datos/Graphics"
+  [ "$(cat "$datos/Graphics")" = mio ] || mal "the file named Graphics was touched"
+  sin_restos "$datos" "file named Graphics"
+  ;;
+
+cartas_relativa)
+  # The game runs in the data folder: a photo folder named from where the user is reaches it whole.
+  mkdir -p "$tmp/aqui"
+  while IFS='|' read -r argumentos esperado; do
+    # shellcheck disable=SC2086 # the table's arguments hold no spaces
+    (cd "$tmp/aqui" && arrancar "$tmp/xdg" -- $argumentos) || mal "$argumentos: the launcher failed"
+    [ "$(arranques)" = "$(real "$tmp/xdg/brivanta-memory")|si|${esperado//@/$tmp/aqui}" ] ||
+      mal "$argumentos: the game was not given $esperado"
+  done <<'FILAS'
+--cartas fotos|--cartas @/fotos
+--cartas=fotos/viejas|--cartas=@/fotos/viejas
+--cartas /otras/fotos|--cartas /otras/fotos
+--cartas=/otras|--cartas=/otras
+-style fusion --cartas ../fotos|-style fusion --cartas @/../fotos
+fotos --cartas|fotos --cartas
+FILAS
   ;;
 
 home_relativo)

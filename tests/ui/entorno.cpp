@@ -24,10 +24,10 @@ brivanta::Reloj relojGuionado(int inicioMs) {
     return [ms] { return brivanta::horaDe((*ms)++); };
 }
 
-Entorno::Entorno(const QString &sinFichero) {
+Entorno::Entorno(const QString &sinFichero, const QString &graficos) {
     anterior_ = QDir::currentPath();
     QDir().mkpath(dir_.filePath(QStringLiteral("Graphics")));
-    QDirIterator it(QStringLiteral(BRIVANTA_GRAPHICS_DIR), QDir::Files);
+    QDirIterator it(graficos.isEmpty() ? QStringLiteral(BRIVANTA_GRAPHICS_DIR) : graficos, QDir::Files);
     while (it.hasNext()) {
         it.next();
         if (it.fileName() == sinFichero)

@@ -24,8 +24,8 @@ brivanta::Reloj relojGuionado(int inicioMs = 12 * 3600 * 1000);
 class Entorno {
 public:
     // Creates a temporary working folder with a copy of Graphics (minus `sinFichero`, if given),
-    // enters it and creates the window set.
-    explicit Entorno(const QString &sinFichero = {});
+    // enters it and creates the window set. `graficos`: the set copied, the game's own by default.
+    explicit Entorno(const QString &sinFichero = {}, const QString &graficos = {});
     ~Entorno();
     Entorno(const Entorno &) = delete;
     Entorno &operator=(const Entorno &) = delete;

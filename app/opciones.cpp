@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "opciones.h"
+
+#include <array>
+#include <string_view>
+
+namespace brivanta {
+
+namespace {
+
+// The options Qt 6 takes out of the command line (QGuiApplication, QApplication, the xcb
+// platform), each with one dash or two; those with a value take the next argument.
+constexpr std::array<std::string_view, 17> kQtConValor{"platform",        "platformpluginpath",
+                                                       "platformtheme",   "plugin",
+                                                       "qwindowgeometry", "qwindowtitle",
+                                                       "qwindowicon",     "session",
+                                                       "style",           "stylesheet",
+                                                       "qmljsdebugger",   "geometry",
+                                                       "title",           "icon",
+                                                       "display",         "name",
+                                                       "visual"};
+constexpr std::array<std::string_view, 5> kQtSinValor{"reverse", "testability", "widgetcount", "nograb",
+                                                      "dograb"};
+constexpr std::array<std::string_view, 3> kQtConIgual{"style=", "stylesheet=", "qmljsdebugger="};
+
+template <std::size_t N> bool esUna(std::string_view nombre, const std::array<std::string_view, N> &lista) {
+    for (std::string_view o : lista)
+        if (nombre == o)
+            return true;
+    return false;
+}
+
+} // namespace
+
+Orden leerOrden(int argc, const char *const *argv) {
+    Orden orden;
+    const auto error = [&orden](std::string texto) {
+        orden.accion = Orden::Accion::Error;
+        orden.error = std::move(texto);
+        return orden;
+    };
+    bool cartas = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "-h" || a == "--help") {
+            orden.accion = Orden::Accion::Ayuda;
+            return orden;
+        }
+        if (a == "-v" || a == "--version") {
+            orden.accion = Orden::Accion::Version;
+            return orden;
+        }
+        if (a == "--cartas" || a.starts_with("--cartas=")) {
+            if (cartas)
+                return error("--cartas va una sola vez");
+            cartas = true;
+            if (a == "--cartas") {
+                if (i + 1 >= argc)
+                    return error("a --cartas le falta la carpeta de las fotos");
+                orden.carpeta = argv[++i];
+            } else {
+                orden.carpeta = a.substr(9);
+            }
+            if (orden.carpeta.empty())
+                return error("a --cartas le falta la carpeta de las fotos");
+            continue;
+        }
+        if (a.size() > 1 && a[0] == '-') {
+            const std::string_view nombre = a.substr(a[1] == '-' ? 2 : 1);
+            if (esUna(nombre, kQtConValor)) {
+                ++i;
+                continue;
+            }
+            if (esUna(nombre, kQtSinValor))
+                continue;
+            bool conIgual = false;
+            for (std::string_view o : kQtConIgual)
+                conIgual = conIgual || nombre.starts_with(o);
+            if (conIgual)
+                continue;
+            return error("opción desconocida «" + std::string(a) +
+                         "»; «brivanta-memory --help» muestra las que hay");
+        }
+        return error("el juego no usa argumentos como «" + std::string(a) +
+                     "»; «brivanta-memory --help» muestra las opciones que hay");
+    }
+    if (cartas)
+        orden.accion = Orden::Accion::Cartas;
+    return orden;
+}
+
+std::string textoAyuda() {
+    return "Uso: brivanta-memory [OPCIÓN]\n"
+           "Juego de memoria: encuentra las parejas de cartas. Sin opciones, empieza el juego.\n"
+           "\n"
+           "  --cartas CARPETA  hace una baraja con las fotos de CARPETA: la primera foto por\n"
+           "                    orden de nombre es la carta 01, la segunda la 02, y así hasta\n"
+           "                    45; las demás cartas, el reverso y las marcas son las del juego.\n"
+           "                    La baraja queda en Graphics, en la carpeta de datos del juego\n"
+           "                    (~/.local/share/brivanta-memory); una baraja propia que hubiera\n"
+           "                    allí se guarda aparte, como Graphics.anterior-FECHA\n"
+           "  -h, --help        muestra esta ayuda y termina\n"
+           "  -v, --version     muestra la versión y termina\n"
+           "\n"
+           "Para volver a las cartas del juego, borre esa carpeta Graphics o cámbiele el nombre:\n"
+           "el juego vuelve a enlazar sus imágenes al empezar.\n"
+           "Se aceptan también las opciones de Qt, como -platform, -style o -display.\n";
+}
+
+std::string textoVersion() { return "Brivanta Memory " BRIVANTA_VERSION "\n"; }
+
+} // namespace brivanta

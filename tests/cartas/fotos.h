@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Photos for the tests of the player's own cards, made here: JPEG with an EXIF orientation, PNG,
+// BMP and GIF, of any size.
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <array>
+
+namespace prueba {
+
+// The four colours of photo `n`, top-left, top-right, bottom-left, bottom-right: far apart from
+// one another, and different for every n.
+std::array<QColor, 4> coloresFoto(int n);
+// Photo `n` as the camera saw it, upright: four quadrants around the centre.
+QImage fotoDerecha(int n, int ancho, int alto);
+
+// The pixels a camera stores for an upright picture and EXIF orientation 1, 3, 6 or 8.
+QImage comoSeGuarda(const QImage &derecha, int orientacion);
+// A JPEG of `guardada` with an EXIF segment giving its orientation.
+QByteArray jpegConOrientacion(const QImage &guardada, int orientacion);
+// A GIF (Qt reads them but does not write them), in a palette of 216 colours.
+QByteArray gif(const QImage &imagen);
+// PNG, BMP or JPEG as Qt writes them.
+QByteArray comoFormato(const QImage &imagen, const char *formato);
+
+bool escribir(const QString &ruta, const QByteArray &datos);
+QByteArray leer(const QString &ruta);
+
+// Whether two colours are alike within `margen` in every channel (JPEG moves them a little).
+bool parecido(QColor a, QColor b, int margen = 48);
+
+} // namespace prueba

@@ -1,0 +1,375 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command that makes a card set from photos, run as the player runs it, without a display:
+// what it writes, what it keeps, what it refuses; and the command line's other answers.
+#include "fotos.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kInstaladas = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
+
+struct Salida {
+    int estado = -1;
+    QString salida;
+    QString errores;
+    QStringList lineas() const { return salida.split(u'\n', Qt::SkipEmptyParts); }
+    QStringList lineasError() const { return errores.split(u'\n', Qt::SkipEmptyParts); }
+};
+
+// The program in `carpeta`, as the launcher starts it, on no display at all.
+Salida ejecutar(const QStringList &argumentos, const QString &carpeta) {
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        entorno.remove(QLatin1String(v));
+    p.setProcessEnvironment(entorno);
+    p.setWorkingDirectory(carpeta);
+    p.start(QStringLiteral(BRIVANTA_PROGRAMA), argumentos);
+    Salida s;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return s;
+    s.estado = p.exitCode();
+    s.salida = QString::fromUtf8(p.readAllStandardOutput());
+    s.errores = QString::fromUtf8(p.readAllStandardError());
+    return s;
+}
+
+// Every entry under `carpeta` (two levels): its name, and its link target or its bytes' hash.
+QStringList instantanea(const QString &carpeta) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString nombre = QDir(carpeta).relativeFilePath(f.filePath());
+        if (nombre.count(u'/') > 1)
+            continue;
+        if (f.isSymLink())
+            r.append(nombre + QStringLiteral(" -> ") + f.symLinkTarget());
+        else if (f.isDir())
+            r.append(nombre + u'/');
+        else
+            r.append(nombre + u' ' + QString::number(qHash(prueba::leer(f.filePath()))));
+    }
+    r.sort();
+    return r;
+}
+
+// A data folder as the launcher leaves it: Graphics links to the installed pictures.
+void prepararDatos(const QString &datos) {
+    QVERIFY(QFile::link(kInstaladas, QDir(datos).filePath(QStringLiteral("Graphics"))));
+}
+
+quint32 u32(const QByteArray &d, int i) {
+    return quint32(uchar(d[i])) | quint32(uchar(d[i + 1])) << 8 | quint32(uchar(d[i + 2])) << 16 |
+           quint32(uchar(d[i + 3])) << 24;
+}
+quint16 u16(const QByteArray &d, int i) { return quint16(uchar(d[i]) | uchar(d[i + 1]) << 8); }
+
+// Empty when the file is an uncompressed 24-bit bitmap of `lado` x `lado`, bottom-up, as the
+// game's fast path reads them; else what is wrong.
+QString bitmap24(const QByteArray &d, int lado) {
+    const int fila = (lado * 3 + 3) & ~3;
+    if (d.size() < 54 || !d.startsWith("BM"))
+        return QStringLiteral("not a bitmap");
+    if (u32(d, 2) != quint32(d.size()) || u32(d, 10) != 54 || u32(d, 14) != 40)
+        return QStringLiteral("headers");
+    if (u32(d, 18) != quint32(lado) || u32(d, 22) != quint32(lado))
+        return QStringLiteral("size %1 x %2").arg(u32(d, 18)).arg(qint32(u32(d, 22)));
+    if (u16(d, 26) != 1 || u16(d, 28) != 24 || u32(d, 30) != 0)
+        return QStringLiteral("%1 bits, compression %2").arg(u16(d, 28)).arg(u32(d, 30));
+    if (d.size() != 54 + fila * lado)
+        return QStringLiteral("%1 bytes").arg(d.size());
+    return {};
+}
+
+QString cara(int k, int densidad = 1) {
+    return QStringLiteral("%1%2.bmp")
+        .arg(k, 2, 10, QLatin1Char('0'))
+        .arg(densidad == 1 ? QString() : QStringLiteral("@%1x").arg(densidad));
+}
+
+QStringList restoDelJuego() {
+    QStringList r;
+    for (const char *f : {"incognita", "si", "no"})
+        for (const char *d : {"", "@2x", "@3x"})
+            r.append(QStringLiteral("%1%2.bmp").arg(QLatin1String(f), QLatin1String(d)));
+    for (const char *f : {"f", "m", "d"})
+        for (const char *d : {"", "@2x", "@3x"})
+            r.append(QStringLiteral("%1%2.ico").arg(QLatin1String(f), QLatin1String(d)));
+    return r;
+}
+
+// Photos n = primera.. of one size, as PNG, named "foto<n>.png".
+void hacerFotos(const QString &carpeta, int primera, int cuantas) {
+    QDir().mkpath(carpeta);
+    for (int n = primera; n < primera + cuantas; ++n)
+        QVERIFY(prueba::escribir(QDir(carpeta).filePath(QStringLiteral("foto%1.png").arg(n)),
+                                 prueba::comoFormato(prueba::fotoDerecha(n, 40, 30), "png")));
+}
+
+QString aparte(const QString &datos, int vez) {
+    return QDir(datos).filePath(QStringLiteral("Graphics.anterior-") +
+                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                                (vez > 1 ? QStringLiteral("-%1").arg(vez) : QString()));
+}
+
+} // namespace
+
+class PruebaCartas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        QVERIFY(QFileInfo(QStringLiteral(BRIVANTA_PROGRAMA)).isExecutable());
+        QVERIFY(QFileInfo(kInstaladas).isDir());
+    }
+
+    void unaCarpetaDeFotosEsUnaBaraja() {
+        QTemporaryDir tmp;
+        const QString fotos = tmp.filePath(QStringLiteral("fotos"));
+        const QString datos = tmp.filePath(QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(fotos) && QDir().mkpath(datos));
+        prepararDatos(datos);
+
+        // Photo n, its file, its upright size and how it is stored. Numbers in names go by value.
+        struct Foto {
+            int n;
+            QString fichero;
+            int ancho, alto;
+            QByteArray datos;
+        };
+        const auto jpeg = [](int n, int ancho, int alto, int orientacion) {
+            return prueba::jpegConOrientacion(
+                prueba::comoSeGuarda(prueba::fotoDerecha(n, ancho, alto), orientacion), orientacion);
+        };
+        const QList<Foto> usadas{
+            {1, QStringLiteral("1 retrato girado.jpg"), 300, 500, jpeg(1, 300, 500, 6)},
+            {2, QStringLiteral("2 al revés.jpg"), 333, 211, jpeg(2, 333, 211, 3)},
+            {3, QStringLiteral("3 girado al otro lado.jpg"), 211, 333, jpeg(3, 211, 333, 8)},
+            {4, QStringLiteral("4 pequeña.bmp"), 17, 23,
+             prueba::comoFormato(prueba::fotoDerecha(4, 17, 23), "bmp")},
+            {5, QStringLiteral("5 del móvil.gif"), 120, 90, prueba::gif(prueba::fotoDerecha(5, 120, 90))},
+            {6, QStringLiteral("10 grande.png"), 1001, 999,
+             prueba::comoFormato(prueba::fotoDerecha(6, 1001, 999), "png")},
+        };
+        for (const Foto &f : usadas)
+            QVERIFY2(prueba::escribir(QDir(fotos).filePath(f.fichero), f.datos), qPrintable(f.fichero));
+        QVERIFY(prueba::escribir(QDir(fotos).filePath(QStringLiteral("nota.txt")), "no es una foto\n"));
+        // Neither a hidden file nor a subfolder's photos are among them.
+        QVERIFY(prueba::escribir(QDir(fotos).filePath(QStringLiteral(".0 oculta.png")),
+                                 prueba::comoFormato(prueba::fotoDerecha(7, 40, 40), "png")));
+        QVERIFY(QDir().mkpath(QDir(fotos).filePath(QStringLiteral("0 sub"))));
+        QVERIFY(prueba::escribir(QDir(fotos).filePath(QStringLiteral("0 sub/0.png")),
+                                 prueba::comoFormato(prueba::fotoDerecha(8, 40, 40), "png")));
+        const QStringList fotosAntes = instantanea(fotos);
+
+        const Salida s = ejecutar({QStringLiteral("--cartas"), fotos}, datos);
+        QCOMPARE(s.estado, 0);
+        QStringList esperadas;
+        for (int k = 0; k < usadas.size(); ++k)
+            esperadas.append(QStringLiteral("carta 0%1: %2").arg(k + 1).arg(usadas[k].fichero));
+        esperadas.append(QStringLiteral("las cartas 07 a 45 son las del juego"));
+        const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
+        esperadas.append(
+            QStringLiteral("cartas nuevas en %1; para volver a las del juego, borre esa carpeta o "
+                           "cámbiele el nombre")
+                .arg(graficos));
+        QCOMPARE(s.lineas(), esperadas);
+        QCOMPARE(s.lineasError().size(), 1);
+        QVERIFY2(s.errores.contains(QLatin1String("nota.txt")), qPrintable(s.errores));
+
+        // The photos were only read; the link to the installed pictures was replaced, not kept.
+        QCOMPARE(instantanea(fotos), fotosAntes);
+        QVERIFY(QFileInfo(graficos).isDir() && !QFileInfo(graficos).isSymLink());
+        QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Graphics")});
+
+        QSet<QByteArray> distintas;
+        for (int k = 1; k <= 45; ++k) {
+            for (int densidad : {1, 2, 3}) {
+                const QString nombre = cara(k, densidad);
+                const QByteArray bytes = prueba::leer(QDir(graficos).filePath(nombre));
+                if (k > usadas.size()) {
+                    QVERIFY2(bytes == prueba::leer(QDir(kInstaladas).filePath(nombre)), qPrintable(nombre));
+                    continue;
+                }
+                const int lado = 32 * densidad;
+                QCOMPARE(bitmap24(bytes, lado), QString());
+                QImage img;
+                QVERIFY(img.loadFromData(bytes, "BMP"));
+                // Upright, the four quadrants where the camera saw them.
+                const auto colores = prueba::coloresFoto(usadas[k - 1].n);
+                const int q = lado / 4;
+                const QPoint centros[] = {{q, q}, {3 * q, q}, {q, 3 * q}, {3 * q, 3 * q}};
+                for (int i = 0; i < 4; ++i)
+                    QVERIFY2(prueba::parecido(img.pixelColor(centros[i]), colores[i]),
+                             qPrintable(QStringLiteral("%1, quadrant %2: %3, expected %4")
+                                            .arg(nombre)
+                                            .arg(i)
+                                            .arg(img.pixelColor(centros[i]).name(), colores[i].name())));
+            }
+            distintas.insert(prueba::leer(QDir(graficos).filePath(cara(k))).mid(54));
+        }
+        QCOMPARE(distintas.size(), 45);
+        for (const QString &f : restoDelJuego())
+            QVERIFY2(prueba::leer(QDir(graficos).filePath(f)) == prueba::leer(QDir(kInstaladas).filePath(f)),
+                     qPrintable(f));
+    }
+
+    // An earlier set of the player's own is moved aside, never lost; with more photos than
+    // faces, the first ones are used.
+    void laBarajaAnteriorQuedaAparte() {
+        QTemporaryDir tmp;
+        const QString datos = tmp.filePath(QStringLiteral("datos"));
+        const QString primeras = tmp.filePath(QStringLiteral("primeras"));
+        const QString muchas = tmp.filePath(QStringLiteral("muchas"));
+        QVERIFY(QDir().mkpath(datos));
+        prepararDatos(datos);
+        hacerFotos(primeras, 1, 3);
+        hacerFotos(muchas, 101, 47);
+        const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
+
+        QCOMPARE(ejecutar({QStringLiteral("--cartas=") + primeras}, datos).estado, 0);
+        const QStringList primeraBaraja = instantanea(graficos);
+        QCOMPARE(primeraBaraja.size(), qsizetype{45} * 3 + restoDelJuego().size());
+
+        Salida s = ejecutar({QStringLiteral("--cartas"), muchas}, datos);
+        QCOMPARE(s.estado, 0);
+        const QStringList lineas = s.lineas();
+        QCOMPARE(lineas.filter(QRegularExpression(QStringLiteral("^carta "))).size(), 45);
+        QVERIFY(lineas.contains(QStringLiteral("carta 45: foto145.png")));
+        QVERIFY(lineas.contains(QStringLiteral("hay más de 45 fotos: se han usado las 45 primeras")));
+        QVERIFY(lineas.contains(QStringLiteral("las cartas que había están ahora en ") + aparte(datos, 1)));
+        QCOMPARE(instantanea(aparte(datos, 1)), primeraBaraja);
+        const QStringList segundaBaraja = instantanea(graficos);
+        QVERIFY(segundaBaraja != primeraBaraja);
+
+        // The name already taken: the next one, and the first kept as it was.
+        QCOMPARE(ejecutar({QStringLiteral("--cartas"), primeras}, datos).estado, 0);
+        QCOMPARE(instantanea(aparte(datos, 2)), segundaBaraja);
+        QCOMPARE(instantanea(aparte(datos, 1)), primeraBaraja);
+        QCOMPARE(instantanea(graficos), primeraBaraja);
+        // Nothing half-made is left behind.
+        QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+    }
+
+    void loQueNoSirveNoCambiaNada_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QStringList>("nombra");
+        QTest::newRow("empty folder") << "vacia" << QStringList{QStringLiteral("no hay ningún fichero")};
+        QTest::newRow("no readable picture")
+            << "ilegibles"
+            << QStringList{QStringLiteral("nota.txt"), QStringLiteral("rota.jpg"),
+                           QStringLiteral("vacía.png")};
+        QTest::newRow("two photos alike at 32 pixels")
+            << "iguales" << QStringList{QStringLiteral("a.png y b.bmp")};
+        QTest::newRow("no such folder")
+            << "ninguna" << QStringList{QStringLiteral("no se puede leer la carpeta")};
+    }
+
+    void loQueNoSirveNoCambiaNada() {
+        QFETCH(QString, caso);
+        QFETCH(QStringList, nombra);
+        QTemporaryDir tmp;
+        const QString fotos = tmp.filePath(QStringLiteral("fotos"));
+        const QString datos = tmp.filePath(QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(datos));
+        if (caso != QLatin1String("ninguna"))
+            QVERIFY(QDir().mkpath(fotos));
+        const auto en = [&fotos](const char *f) { return QDir(fotos).filePath(QString::fromUtf8(f)); };
+        if (caso == QLatin1String("ilegibles")) {
+            const QByteArray jpeg = prueba::comoFormato(prueba::fotoDerecha(1, 60, 60), "jpg");
+            QVERIFY(prueba::escribir(en("nota.txt"), "hola\n"));
+            QVERIFY(prueba::escribir(en("rota.jpg"), jpeg.left(40)));
+            QFile vacia(en("vacía.png"));
+            QVERIFY(vacia.open(QIODevice::WriteOnly));
+            QVERIFY(::mkfifo(QFile::encodeName(en("tubo.jpg")).constData(), 0600) == 0);
+        } else if (caso == QLatin1String("iguales")) {
+            const QImage foto = prueba::fotoDerecha(1, 90, 60);
+            QVERIFY(prueba::escribir(en("a.png"), prueba::comoFormato(foto, "png")));
+            QVERIFY(prueba::escribir(en("b.bmp"), prueba::comoFormato(foto, "bmp")));
+            QVERIFY(
+                prueba::escribir(en("c.png"), prueba::comoFormato(prueba::fotoDerecha(2, 90, 60), "png")));
+        }
+        // A set of the player's own already in place.
+        QVERIFY(QDir().mkpath(QDir(datos).filePath(QStringLiteral("Graphics"))));
+        QVERIFY(QFile::copy(QDir(kInstaladas).filePath(QStringLiteral("01.bmp")),
+                            QDir(datos).filePath(QStringLiteral("Graphics/01.bmp"))));
+        const QStringList antes = instantanea(datos);
+
+        const Salida s = ejecutar({QStringLiteral("--cartas"), fotos}, datos);
+        QCOMPARE(s.estado, 1);
+        QCOMPARE(s.salida, QString());
+        QCOMPARE(s.lineasError().size(), 1);
+        QVERIFY2(s.errores.startsWith(QLatin1String("brivanta-memory: ")), qPrintable(s.errores));
+        for (const QString &n : nombra)
+            QVERIFY2(s.errores.contains(n), qPrintable(s.errores));
+        QCOMPARE(instantanea(datos), antes);
+    }
+
+    // Run as arranque.opciones: answers that need no display, and Qt's options still Qt's.
+    void laLineaDeOrdenes_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<int>("estado");
+        QTest::addColumn<QString>("salida"); // what standard output holds
+        QTest::addColumn<QString>("error");  // what the one line on standard error holds
+        const QString ayuda = QStringLiteral("--cartas CARPETA");
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << ayuda << QString();
+        QTest::newRow("-h after Qt's options")
+            << QStringList{"-style", "fusion", "-platform", "xcb", "-h"} << 0 << ayuda << QString();
+        QTest::newRow("--version") << QStringList{"--version"} << 0
+                                   << QStringLiteral("Brivanta Memory " BRIVANTA_VERSION "\n") << QString();
+        QTest::newRow("unknown option")
+            << QStringList{"--ayuda"} << 2 << QString() << QStringLiteral("«--ayuda»");
+        QTest::newRow("unknown after Qt's options")
+            << QStringList{"-platform", "offscreen", "--reverse", "-x"} << 2 << QString()
+            << QStringLiteral("«-x»");
+        QTest::newRow("an argument") << QStringList{"fotos"} << 2 << QString() << QStringLiteral("«fotos»");
+        QTest::newRow("--cartas without a folder")
+            << QStringList{"--cartas"} << 2 << QString() << QStringLiteral("le falta la carpeta");
+        QTest::newRow("--cartas twice")
+            << QStringList{"--cartas=a", "--cartas", "b"} << 2 << QString() << QStringLiteral("una sola vez");
+        // Qt takes the platform it was given, and says it cannot find it: the game's line.
+        QTest::newRow("Qt's -platform") << QStringList{"-style=fusion", "-platform", "ninguna"} << 1
+                                        << QString() << QStringLiteral("no se puede mostrar el juego");
+    }
+
+    void laLineaDeOrdenes() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(int, estado);
+        QFETCH(QString, salida);
+        QFETCH(QString, error);
+        QTemporaryDir tmp;
+        const Salida s = ejecutar(argumentos, tmp.path());
+        QCOMPARE(s.estado, estado);
+        if (salida.endsWith(u'\n'))
+            QCOMPARE(s.salida, salida);
+        else
+            QVERIFY2(s.salida.contains(salida) || (salida.isEmpty() && s.salida.isEmpty()),
+                     qPrintable(s.salida));
+        if (error.isEmpty()) {
+            QCOMPARE(s.errores, QString());
+        } else {
+            QVERIFY2(s.lineasError().first().startsWith(QLatin1String("brivanta-memory: ")),
+                     qPrintable(s.errores));
+            QVERIFY2(s.lineasError().first().contains(error), qPrintable(s.errores));
+            // Qt's reasons may follow the game's line; the command line's own errors are one line.
+            if (estado == 2)
+                QCOMPARE(s.lineasError().size(), 1);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaCartas)
+#include "test_cartas.moc"
