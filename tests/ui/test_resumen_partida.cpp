@@ -668,45 +668,45 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
     prueba::Entorno env;
     env.arrancar(1);
 
+    const QString ocupada =
+        QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo.");
     int cerrojo = -1;
     QByteArray tablaAntes;
     QString titulo;
     QStringList vistos;
     {
-        Guion g{
-            {QStringLiteral("fingame"),
-             [&](QWidget *w) {
-                 tablaAntes = leerDatos();
-                 cerrojo = ::open("datos.dat", O_RDWR | O_CLOEXEC);
-                 QVERIFY(cerrojo != -1 && ::flock(cerrojo, LOCK_EX | LOCK_NB) == 0);
-                 pulsar(QStringLiteral("OK"))(w);
-             }},
-            {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
-            {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
-            {QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo."),
-             [&](QWidget *) {
-                 // Nothing was written while another held the table.
-                 QCOMPARE(leerDatos(), tablaAntes);
-                 ::close(cerrojo);
-                 prueba::cerrarCajaError();
-             }},
-            {QStringLiteral("reintento"),
-             [&](QWidget *w) {
-                 titulo = w->windowTitle();
-                 QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000));
-                 if (respuesta.startsWith(QLatin1String("clic:")))
-                     QTest::mouseClick(w->findChild<QAbstractButton *>(respuesta.mid(5)), Qt::LeftButton);
-                 else
-                     QTest::keyClick(w->focusWidget() ? w->focusWidget() : w,
-                                     respuesta == QLatin1String("Intro") ? Qt::Key_Return : Qt::Key_Escape);
-             }},
-            {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
-            {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     tablaAntes = leerDatos();
+                     cerrojo = ::open("datos.dat", O_RDWR | O_CLOEXEC);
+                     QVERIFY(cerrojo != -1 && ::flock(cerrojo, LOCK_EX | LOCK_NB) == 0);
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+                {ocupada,
+                 [&](QWidget *) {
+                     // Nothing was written while another held the table.
+                     QCOMPARE(leerDatos(), tablaAntes);
+                     ::close(cerrojo);
+                     prueba::cerrarCajaError();
+                 }},
+                {QStringLiteral("reintento"),
+                 [&](QWidget *w) {
+                     titulo = w->windowTitle();
+                     QVERIFY(QTest::qWaitFor([w] { return w->isActiveWindow(); }, 2000));
+                     if (respuesta.startsWith(QLatin1String("clic:")))
+                         QTest::mouseClick(w->findChild<QAbstractButton *>(respuesta.mid(5)), Qt::LeftButton);
+                     else
+                         QTest::keyClick(w->focusWidget() ? w->focusWidget() : w,
+                                         respuesta == QLatin1String("Intro") ? Qt::Key_Return
+                                                                             : Qt::Key_Escape);
+                 }},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
         ganarPartida();
         vistos = g.vistos();
     }
-    const QString ocupada =
-        QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo.");
     QStringList esperados{"fingame", "Nuevo_record", "player", ocupada, "reintento"};
     if (guardado)
         esperados << QStringLiteral("Ganadores");
