@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagenes.h"
 
+#include "baraja.h"
 #include "error.h"
+#include "lectura.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,14 +12,10 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace brivanta {
 
@@ -25,36 +23,13 @@ namespace {
 
 // Every picture is read here, and only a regular file of a sensible size: a FIFO must not hang
 // the program in open() and a link to a device must not fill memory.
-QByteArray leerFichero(const QString &ruta) {
+QByteArray leerImagen(const QString &ruta) {
     QString local = ruta;
     local.replace(u'\\', u'/');
-    const auto noSeAbre = [&ruta] {
-        return ErrorPlataforma(QStringLiteral("Cannot open file %1").arg(ruta));
-    };
-    const int fd = ::open(QFile::encodeName(local).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd == -1)
-        throw noSeAbre();
-    const struct Cerrar {
-        int fd;
-        ~Cerrar() { ::close(fd); }
-    } cerrar{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) == -1 || !S_ISREG(st.st_mode) || st.st_size > kTamMaximoImagen)
-        throw noSeAbre();
-    QByteArray datos;
-    datos.reserve(static_cast<qsizetype>(st.st_size));
-    // The file may still grow while it is read; the bound holds all the same.
-    char trozo[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, trozo, sizeof trozo);
-        if (n == 0)
-            return datos;
-        if (n == -1 && errno == EINTR)
-            continue;
-        if (n == -1 || datos.size() + n > kTamMaximoImagen)
-            throw noSeAbre();
-        datos.append(trozo, static_cast<qsizetype>(n));
-    }
+    const baraja::Leido leido = baraja::leerFichero(QFile::encodeName(local).toStdString(), kTamMaximoImagen);
+    if (!leido)
+        throw ErrorPlataforma(QStringLiteral("Cannot open file %1").arg(ruta));
+    return {leido.bytes.data(), static_cast<qsizetype>(leido.bytes.size())};
 }
 
 // Whether a picture of 32-bit pixels fits in Qt's allocation limit for pictures read from files.
@@ -160,11 +135,11 @@ QImage decodificarImagen(const QByteArray &datos, Formato formato) {
 }
 
 QPixmap cargarBmp(const QString &ruta) {
-    return decodificar(leerFichero(ruta), Formato::Bmp, QStringLiteral("Bitmap image is not valid"));
+    return decodificar(leerImagen(ruta), Formato::Bmp, QStringLiteral("Bitmap image is not valid"));
 }
 
 QPixmap cargarIcono(const QString &ruta) {
-    return decodificar(leerFichero(ruta), Formato::Ico, QStringLiteral("Icon image is not valid"));
+    return decodificar(leerImagen(ruta), Formato::Ico, QStringLiteral("Icon image is not valid"));
 }
 
 QImage imagenPropia(const QString &recurso) {
@@ -181,7 +156,7 @@ QPixmap cargarDensa(const QString &ruta, QSize tamano, qreal densidad) {
     const bool propia = ruta.startsWith(u':');
     const bool icono = ruta.endsWith(QLatin1String(".ico"), Qt::CaseInsensitive);
     for (int n = std::min(3, static_cast<int>(std::ceil(densidad))); n >= 2; --n) {
-        const QString densa = ruta.left(punto) + QStringLiteral("@%1x").arg(n) + ruta.mid(punto);
+        const QString densa = QString::fromStdString(baraja::conDensidad(ruta.toStdString(), n));
         QPixmap p;
         try {
             p = propia  ? QPixmap::fromImage(imagenPropia(densa))
