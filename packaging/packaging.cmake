@@ -14,8 +14,9 @@ if(TARGET brivanta-memory)
   # Relative to the launcher's folder, so an installed tree can live under any prefix.
   file(RELATIVE_PATH BRIVANTA_LANZADOR_A_PROGRAMA ${CMAKE_INSTALL_PREFIX}/${BRIVANTA_INSTALL_GAMESDIR}
        ${CMAKE_INSTALL_FULL_LIBEXECDIR}/brivanta-memory/brivanta-memory)
-  file(RELATIVE_PATH BRIVANTA_LANZADOR_A_DATOS ${CMAKE_INSTALL_PREFIX}/${BRIVANTA_INSTALL_GAMESDIR}
-       ${CMAKE_INSTALL_FULL_DATADIR}/brivanta-memory)
+  # The installed pictures, as art/ installs them: apart from the data folder's Graphics.
+  file(RELATIVE_PATH BRIVANTA_LANZADOR_A_GRAFICOS ${CMAKE_INSTALL_PREFIX}/${BRIVANTA_INSTALL_GAMESDIR}
+       ${CMAKE_INSTALL_FULL_DATADIR}/brivanta-memory/juego/Graphics)
   # Its own folder: the build folder already holds the program under the same name.
   configure_file(${CMAKE_CURRENT_LIST_DIR}/brivanta-memory.sh.in
                  ${CMAKE_BINARY_DIR}/packaging/brivanta-memory @ONLY)

@@ -54,11 +54,11 @@ comprobar "brivanta-memory on a user's PATH is /usr/games/brivanta-memory" \
   test "$(env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games sh -c 'command -v brivanta-memory')" \
   = /usr/games/brivanta-memory
 comprobar "program in /usr/libexec/brivanta-memory" test -x /usr/libexec/brivanta-memory/brivanta-memory
-comprobar "pictures in /usr/share/brivanta-memory/Graphics" test -f /usr/share/brivanta-memory/Graphics/incognita.bmp
+comprobar "pictures in /usr/share/brivanta-memory/juego/Graphics" test -f /usr/share/brivanta-memory/juego/Graphics/incognita.bmp
 comprobar "help text installed" test -f /usr/share/brivanta-memory/help/ayuda.html
 comprobar "icon installed" test -f /usr/share/icons/hicolor/scalable/apps/brivanta-memory.svg
 comprobar "desktop entry is valid" desktop-file-validate /usr/share/applications/brivanta-memory.desktop
-comprobar "pictures for high-density screens installed" test -f /usr/share/brivanta-memory/Graphics/07@2x.bmp
+comprobar "pictures for high-density screens installed" test -f /usr/share/brivanta-memory/juego/Graphics/07@2x.bmp
 comprobar "manual pages installed" test -f /usr/share/man/man6/brivanta-memory.6.gz -a -f /usr/share/man/es/man6/brivanta-memory.6.gz
 comprobar "copyright and changelog installed" \
   test -f /usr/share/doc/brivanta-memory/copyright -a -f /usr/share/doc/brivanta-memory/changelog.gz
@@ -168,7 +168,7 @@ comprobar "the game ends from its menu with status 0" salir
 datos=$casa/.local/share/brivanta-memory
 comprobar "the data folder $datos exists" test -d "$datos"
 comprobar "Graphics there links to the installed pictures" \
-  test "$(readlink -f "$datos/Graphics")" = /usr/share/brivanta-memory/Graphics
+  test "$(readlink -f "$datos/Graphics")" = /usr/share/brivanta-memory/juego/Graphics
 comprobar "datos.dat is in the data folder" test -f "$datos/datos.dat"
 comprobar "datos.dat was not created in the folder the game was started from" test ! -e "$carpeta/datos.dat"
 comprobar "the starting folder is left empty" test -z "$(ls -A "$carpeta")"
@@ -183,7 +183,7 @@ mkdir -p "$carpeta2"
 arrancar "$casa" "$carpeta2" "$tmp/juego2.log" brivanta-memory
 dlg=$(ventana "Nivel de Dificultad" 30)
 comprobar "the dialog appeared again (pictures found)" test -n "$dlg"
-comprobar "the Graphics link was refreshed" test "$(readlink -f "$datos/Graphics")" = /usr/share/brivanta-memory/Graphics
+comprobar "the Graphics link was refreshed" test "$(readlink -f "$datos/Graphics")" = /usr/share/brivanta-memory/juego/Graphics
 [ -n "$dlg" ] && teclas "$dlg" Return
 se_fue "Nivel de Dificultad" || true
 comprobar "the game ends from its menu with status 0" salir
@@ -200,7 +200,7 @@ arrancar "$casa3" "$carpeta3" "$tmp/juego3.log" env XDG_DATA_HOME="$tmp/xdg" "$t
 dlg=$(ventana "Nivel de Dificultad" 30)
 comprobar "the dialog appeared" test -n "$dlg"
 comprobar "Graphics links to the pictures under that prefix" \
-  test "$(readlink -f "$tmp/xdg/brivanta-memory/Graphics")" = "$(readlink -f "$prefijo/share/brivanta-memory/Graphics")"
+  test "$(readlink -f "$tmp/xdg/brivanta-memory/Graphics")" = "$(readlink -f "$prefijo/share/brivanta-memory/juego/Graphics")"
 comprobar "nothing in the default data folder" test ! -e "$casa3/.local/share/brivanta-memory"
 [ -n "$dlg" ] && teclas "$dlg" Return
 se_fue "Nivel de Dificultad" || true

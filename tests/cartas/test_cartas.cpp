@@ -330,6 +330,9 @@ private slots:
             << QStringList{"-style", "fusion", "-platform", "xcb", "-h"} << 0 << ayuda << QString();
         QTest::newRow("--version") << QStringList{"--version"} << 0
                                    << QStringLiteral("Brivanta Memory " BRIVANTA_VERSION "\n") << QString();
+        // --help lists -v too.
+        QTest::newRow("-v") << QStringList{"-v"} << 0
+                            << QStringLiteral("Brivanta Memory " BRIVANTA_VERSION "\n") << QString();
         QTest::newRow("unknown option")
             << QStringList{"--ayuda"} << 2 << QString() << QStringLiteral("«--ayuda»");
         QTest::newRow("unknown after Qt's options")
@@ -338,11 +341,18 @@ private slots:
         QTest::newRow("an argument") << QStringList{"fotos"} << 2 << QString() << QStringLiteral("«fotos»");
         QTest::newRow("--cartas without a folder")
             << QStringList{"--cartas"} << 2 << QString() << QStringLiteral("le falta la carpeta");
+        // Never the folder it is run in: an empty value is no folder.
+        QTest::newRow("--cartas= empty")
+            << QStringList{"--cartas="} << 2 << QString() << QStringLiteral("le falta la carpeta");
         QTest::newRow("--cartas twice")
             << QStringList{"--cartas=a", "--cartas", "b"} << 2 << QString() << QStringLiteral("una sola vez");
         // Qt takes the platform it was given, and says it cannot find it: the game's line.
         QTest::newRow("Qt's -platform") << QStringList{"-style=fusion", "-platform", "ninguna"} << 1
                                         << QString() << QStringLiteral("no se puede mostrar el juego");
+        // The X server named is Qt's to try (there is none of that number), not an option the game
+        // refuses. X11 alone: Wayland's client library would complain first of a missing runtime folder.
+        QTest::newRow("Qt's -display") << QStringList{"-display", ":31999", "-platform", "xcb"} << 1
+                                       << QString() << QStringLiteral("no se puede mostrar el juego");
     }
 
     void laLineaDeOrdenes() {

@@ -2,14 +2,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the configured launcher against a fake installation in a temporary folder: the launcher
 # copied into bin/, a few picture files where it looks for them, and in place of the game a
-# stand-in that notes where it was started and exits, so no display is needed.
-#   launcher_test.sh LAUNCHER CASE
-# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, cartas_relativa,
-# home_relativo, ruta_larga. Exit 77 means skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh,
-# not by ctest.
+# stand-in that notes where it was started and exits, so no display is needed. The cases
+# instalado and instalado_vuelta install the build instead, as the README says, and run the real
+# program through the installed launcher.
+#   launcher_test.sh LAUNCHER CASE [EXTRA]
+# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, enlace_ajeno,
+# cartas_relativa, ayuda_sin_disco, opciones_de_qt (EXTRA: the program's app/opciones.cpp),
+# home_relativo, ruta_larga, instalado and instalado_vuelta (EXTRA: the build folder). Exit 77 means
+# skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh, not by ctest.
 set -u
 lanzador=$1
 caso=$2
+extra=${3:-}
 readonly SALTAR=77
 
 fallos=0
@@ -59,6 +63,10 @@ chmod 755 "$programa"
 registro=$tmp/registro
 mkdir -m 1777 "$registro"
 listar() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort; }
+# Everything under a folder: names, kinds, link targets and the bytes of every file.
+huella() {
+  (cd "$1" && find . -printf '%P %y %l\n' | sort && find . -type f -print0 | sort -z | xargs -0 -r sha256sum)
+}
 contenido_graficos=$(listar "$graficos")
 
 # Starts the launcher with the given data home (empty: unset) and a clean HOME; any further
@@ -286,6 +294,20 @@ graphics_propio)
   enlace_bien "$datos" || mal "own set removed: the link was not remade"
   sin_restos "$datos" "own set removed"
 
+  # A real folder marked as the game's own set (an older install's pictures, say) is no link to
+  # remake either: used as it is, untouched.
+  rm -f "$datos/Graphics"
+  mkdir "$datos/Graphics"
+  printf 'origen juego\n' >"$datos/Graphics/caras.txt"
+  echo antigua >"$datos/Graphics/incognita.bmp"
+  antes=$(huella "$datos/Graphics")
+  arrancar "$tmp/xdg" -- 2>"$tmp/error" || mal "set marked as the game's: the launcher failed: $(cat "$tmp/error")"
+  [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "set marked as the game's: the game did not run on it"
+  [ -d "$datos/Graphics" ] && [ ! -L "$datos/Graphics" ] && [ "$(huella "$datos/Graphics")" = "$antes" ] ||
+    mal "set marked as the game's: the folder was replaced or touched"
+  sin_restos "$datos" "set marked as the game's"
+  rm -r "$datos/Graphics"
+
   # A file there is no card set: left alone, one clear message.
   rm -f "$datos/Graphics"
   echo mio >"$datos/Graphics"
@@ -297,8 +319,35 @@ graphics_propio)
   sin_restos "$datos" "file named Graphics"
   ;;
 
+enlace_ajeno)
+  # A link that leads anywhere but the installed pictures is replaced by one that does, also when
+  # it leads to an existing folder, a card set or an older install's pictures; what it led to is
+  # left as it was.
+  datos=$tmp/xdg/brivanta-memory
+  otras=$tmp/otras
+  mkdir -p "$datos" "$otras/cartas" "$otras/fotos" "$otras/vieja/share/brivanta-memory/Graphics" "$otras/vacia"
+  echo otra >"$otras/cartas/incognita.bmp"
+  printf 'origen fotos\n' >"$otras/fotos/caras.txt"
+  echo foto >"$otras/fotos/incognita.bmp"
+  printf 'origen juego\n' >"$otras/vieja/share/brivanta-memory/Graphics/caras.txt"
+  echo vieja >"$otras/vieja/share/brivanta-memory/Graphics/incognita.bmp"
+  echo fichero >"$otras/fichero"
+  antes=$(huella "$otras")
+  for destino in "$otras/cartas" "$otras/fotos" "$otras/vieja/share/brivanta-memory/Graphics" "$otras/vacia" \
+    "$otras/fichero" ../../otras/cartas "$otras/cartas/"; do
+    ln -sfn "$destino" "$datos/Graphics"
+    arrancar "$tmp/xdg" -- 2>"$tmp/error" || mal "link to $destino: the launcher failed: $(cat "$tmp/error")"
+    [ "$(arranques)" = "$(real "$datos")|si|" ] || mal "link to $destino: the game did not run with the installed pictures"
+    enlace_bien "$datos" || mal "link to $destino: kept instead of linked to the installed pictures"
+    [ "$(huella "$otras")" = "$antes" ] || mal "link to $destino: what it led to was touched"
+    sin_restos "$datos" "link to $destino"
+  done
+  ;;
+
 cartas_relativa)
   # The game runs in the data folder: a photo folder named from where the user is reaches it whole.
+  # Only the folder of --cartas becomes a path: not an empty one (the program refuses it), not the
+  # options after it, not what the program reads as the value of another option.
   mkdir -p "$tmp/aqui"
   while IFS='|' read -r argumentos esperado; do
     # shellcheck disable=SC2086 # the table's arguments hold no spaces
@@ -312,7 +361,81 @@ cartas_relativa)
 --cartas=/otras|--cartas=/otras
 -style fusion --cartas ../fotos|-style fusion --cartas @/../fotos
 fotos --cartas|fotos --cartas
+--cartas=|--cartas=
+--cartas fotos -style fusion|--cartas @/fotos -style fusion
+--cartas=fotos -platform offscreen -reverse|--cartas=@/fotos -platform offscreen -reverse
+--cartas /otras -display :1|--cartas /otras -display :1
+--cartas fotos viejas|--cartas @/fotos viejas
+--cartas -v|--cartas @/-v
+--cartas --help|--cartas @/--help
+-style --cartas fotos|-style --cartas fotos
+--display -h|--display -h
+-title --cartas=fotos|-title --cartas=fotos
 FILAS
+  # An empty folder after --cartas stays empty too.
+  (cd "$tmp/aqui" && arrancar "$tmp/xdg" -- --cartas '') || mal "--cartas '': the launcher failed"
+  [ "$(arranques)" = "$(real "$tmp/xdg/brivanta-memory")|si|--cartas " ] || mal "--cartas '': the folder was not left empty"
+  ;;
+
+ayuda_sin_disco)
+  # Help and version are the program's own answer: run straight from the folder the user is in,
+  # with the arguments as given, making no data folder (none can be made in /proc) and needing no
+  # HOME.
+  mkdir -p "$tmp/aqui"
+  while read -r argumentos; do
+    for xdg in /proc "$tmp/xdg" ""; do
+      fila="$argumentos, XDG_DATA_HOME='$xdg'"
+      entorno=(XDG_DATA_HOME="$xdg" HOME="$tmp/home")
+      [ -n "$xdg" ] || entorno=(-u XDG_DATA_HOME -u HOME)
+      # shellcheck disable=SC2086 # the table's arguments hold no spaces
+      (cd "$tmp/aqui" && env "${entorno[@]}" BRIVANTA_PRUEBA_REGISTRO="$registro" "$bin/brivanta-memory" $argumentos) \
+        2>"$tmp/error" || mal "$fila: the launcher failed: $(cat "$tmp/error")"
+      [ "$(arranques)" = "$(real "$tmp/aqui")|no|$argumentos" ] || mal "$fila: the program was not run straight away"
+      [ ! -e "$tmp/xdg" ] && [ ! -e "$tmp/home" ] || mal "$fila: a folder was made"
+      [ -z "$(listar "$tmp/aqui")" ] || mal "$fila: made $(listar "$tmp/aqui") in the current folder"
+    done
+  done <<'FILAS'
+--help
+-h
+--version
+-v
+-style fusion -platform xcb -v
+--cartas fotos --help
+--cartas=fotos -h
+-reverse --version
+--nograb -h
+-stylesheet=a.qss -v
+FILAS
+  ;;
+
+opciones_de_qt)
+  # The launcher reads the command line as the program does: each of Qt's options the program
+  # gives a value takes the next argument in the launcher too (so "-NAME -v" is no version, and
+  # "-NAME --cartas" no photo folder), and those without one take none.
+  fuente=$extra
+  leer_lista() { sed -n "/$1{/,/};/p" "$fuente" | grep -o '"[a-z=]*"' | tr -d '"'; }
+  con_valor=$(leer_lista kQtConValor)
+  sin_valor=$(leer_lista kQtSinValor)
+  if [ -z "$con_valor" ] || [ -z "$sin_valor" ]; then
+    echo "cannot read Qt's options (kQtConValor, kQtSinValor) in $fuente" >&2
+    exit 1
+  fi
+  mkdir -p "$tmp/aqui" "$tmp/xdg/brivanta-memory"
+  datos=$(real "$tmp/xdg/brivanta-memory")
+  for n in $con_valor; do
+    for o in "-$n" "--$n"; do
+      (cd "$tmp/aqui" && arrancar "$tmp/xdg" -- "$o" -v) || mal "$o -v: the launcher failed"
+      [ "$(arranques)" = "$datos|si|$o -v" ] || mal "$o -v: -v was not left to $o as its value"
+      (cd "$tmp/aqui" && arrancar "$tmp/xdg" -- "$o" --cartas fotos) || mal "$o --cartas fotos: the launcher failed"
+      [ "$(arranques)" = "$datos|si|$o --cartas fotos" ] || mal "$o --cartas fotos: --cartas was not left to $o"
+    done
+  done
+  for n in $sin_valor; do
+    for o in "-$n" "--$n"; do
+      (cd "$tmp/aqui" && arrancar /proc -- "$o" -v) 2>"$tmp/error" || mal "$o -v: the launcher failed: $(cat "$tmp/error")"
+      [ "$(arranques)" = "$(real "$tmp/aqui")|no|$o -v" ] || mal "$o -v: -v was taken as the value of $o"
+    done
+  done
   ;;
 
 home_relativo)
@@ -365,6 +488,79 @@ ruta_larga)
     grep -q -F "demasiado larga" "$tmp/error" || mal "$fila: the message does not say the path is too long"
   done
   [ "$(listar "$graficos")" = "$contenido_graficos" ] || mal "the pictures folder changed"
+  ;;
+
+instalado | instalado_vuelta)
+  # The README's install under ~/.local, in a home of the test's own: the installed pictures are
+  # not the data folder's Graphics, so a set made from photos through the launcher takes that
+  # place, and --cartas-del-juego brings the installed pictures back, keeping the set. The real
+  # program, with no display (neither needs one).
+  compilado=$extra
+  if ! command -v convert >/dev/null; then
+    echo "ImageMagick's convert is missing (bash scripts/deps.sh installs it): skipped" >&2
+    exit "$SALTAR"
+  fi
+  casa=$tmp/casa
+  if ! env -u DESTDIR cmake --install "$compilado" --prefix "$casa/.local" >"$tmp/instalar" 2>&1; then
+    echo "cmake --install $compilado failed (is everything built?):" >&2
+    cat "$tmp/instalar" >&2
+    exit 1
+  fi
+  juego=$casa/.local/games/brivanta-memory
+  datos=$casa/.local/share/brivanta-memory
+  # shellcheck disable=SC2016
+  instaladas=$(real "$(dirname "$juego")/$(sed -n 's/^graficos=\$aqui\///p' "$juego")")
+  [ -f "$instaladas/incognita.bmp" ] || mal "no installed pictures in $instaladas"
+  [ ! -e "$datos/Graphics" ] && [ ! -L "$datos/Graphics" ] || mal "the install put something at $datos/Graphics, the data folder's own"
+  huella_instaladas=$(huella "$instaladas")
+
+  fotos=$tmp/aqui/fotos
+  mkdir -p "$fotos"
+  convert -size 64x48 xc:red "$fotos/a.jpg" && convert -size 48x64 gradient:blue-yellow "$fotos/b.png" &&
+    convert -size 40x40 xc:green "$fotos/c.png" || {
+    echo "convert could not make the photos" >&2
+    exit 1
+  }
+  huella_fotos=$(huella "$fotos")
+  jugar() { # jugar ARGS...: the installed command, run as a player runs it from $tmp/aqui
+    (cd "$tmp/aqui" && env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$casa" QT_QPA_PLATFORM=offscreen \
+      "$juego" "$@") >"$tmp/salida" 2>"$tmp/error"
+  }
+
+  # A relative photo folder, as the README writes it.
+  jugar --cartas fotos || mal "--cartas fotos: status $?: $(cat "$tmp/error")"
+  grep -q -x 'carta 03: .*c[.]png' "$tmp/salida" || mal "--cartas fotos: no third card from c.png: $(cat "$tmp/salida")"
+  [ -d "$datos/Graphics" ] && [ ! -L "$datos/Graphics" ] || mal "--cartas fotos: no set of the player's own in $datos/Graphics"
+  for k in 01 02 03; do
+    [ -f "$datos/Graphics/$k.bmp" ] && ! cmp -s "$datos/Graphics/$k.bmp" "$instaladas/$k.bmp" ||
+      mal "--cartas fotos: card $k is not made from a photo"
+  done
+  cmp -s "$datos/Graphics/04.bmp" "$instaladas/04.bmp" || mal "--cartas fotos: card 04 is not the game's"
+  [ "$(huella "$instaladas")" = "$huella_instaladas" ] || mal "--cartas fotos: the installed pictures changed"
+  [ "$(huella "$fotos")" = "$huella_fotos" ] || mal "--cartas fotos: the photos changed"
+  [ "$(listar "$tmp/aqui")" = fotos ] || mal "--cartas fotos: made something in the current folder"
+
+  if [ "$caso" = instalado_vuelta ]; then
+    baraja=$(huella "$datos/Graphics")
+    jugar --cartas-del-juego || mal "--cartas-del-juego: status $?: $(cat "$tmp/error")"
+    [ -L "$datos/Graphics" ] && [ "$(readlink -f "$datos/Graphics")" = "$instaladas" ] ||
+      mal "--cartas-del-juego: Graphics does not lead to the installed pictures"
+    aparte=$(listar "$datos" | grep -x 'Graphics[.]anterior-[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\(-[0-9]\+\)\?')
+    if [ "$(printf '%s' "$aparte" | grep -c .)" != 1 ]; then
+      mal "--cartas-del-juego: not one Graphics.anterior-<date> in $datos: $(listar "$datos" | tr '\n' ' ')"
+    else
+      [ -d "$datos/$aparte" ] && [ ! -L "$datos/$aparte" ] && [ "$(huella "$datos/$aparte")" = "$baraja" ] ||
+        mal "--cartas-del-juego: $aparte is not the player's set as it was"
+      grep -q -F "$aparte" "$tmp/salida" || mal "--cartas-del-juego: does not say where the set went: $(cat "$tmp/salida")"
+    fi
+    [ "$(huella "$instaladas")" = "$huella_instaladas" ] || mal "--cartas-del-juego: the installed pictures changed"
+
+    # Once more, with no set of the player's own: says so, changes nothing.
+    antes=$(huella "$datos")
+    jugar --cartas-del-juego || mal "--cartas-del-juego again: status $?: $(cat "$tmp/error")"
+    [ -s "$tmp/salida" ] || mal "--cartas-del-juego again: said nothing"
+    [ "$(huella "$datos")" = "$antes" ] || mal "--cartas-del-juego again: the data folder changed"
+  fi
   ;;
 
 *)
