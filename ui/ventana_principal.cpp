@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ventana_principal.h"
 
+#include "baraja.h"
+#include "caras.h"
 #include "controles.h"
 #include "dialogo.h"
 #include "error.h"
@@ -28,9 +30,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-
-#include "baraja.h"
-#include "caras.h"
 
 #include <string_view>
 
