@@ -3,6 +3,7 @@
 # layouts the game's loaders expect. Sizes are worked out here independently:
 # a padding or header mistake shows up as a wrong size or field.
 #   cmake -DART=<brivanta-art> -DOUT=<scratch dir> -P check_outputs.cmake
+cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${OUT})
 # Nested and missing on purpose: the program must create both folders.
@@ -119,6 +120,35 @@ foreach(k 1 2 3)
   check_bmp(${e}/resetear${s}.bmp ${r} ${r})
   check_bmp(${e}/resetear_off${s}.bmp ${r} ${r})
 endforeach()
+# The set's description: the game's own, all 45 faces its own, each named once, in file order.
+if(NOT EXISTS ${g}/caras.txt)
+  message(FATAL_ERROR "missing ${g}/caras.txt")
+endif()
+file(STRINGS ${g}/caras.txt lines ENCODING UTF-8)
+if(NOT "origen juego" IN_LIST lines OR NOT "propias 45" IN_LIST lines)
+  message(FATAL_ERROR "caras.txt does not say the set is the game's own: ${lines}")
+endif()
+set(names)
+foreach(n RANGE 1 45)
+  if(n LESS 10)
+    set(n "0${n}")
+  endif()
+  set(face ${lines})
+  list(FILTER face INCLUDE REGEX "^${n} ")
+  list(LENGTH face count)
+  expect("caras.txt lines for face ${n}" ${count} 1)
+  string(SUBSTRING "${face}" 3 -1 name)
+  if(name STREQUAL "" OR name IN_LIST names)
+    message(FATAL_ERROR "caras.txt: face ${n} is named \"${name}\", empty or given twice")
+  endif()
+  list(APPEND names "${name}")
+endforeach()
+list(GET names 0 first)
+list(GET names 44 last)
+if(NOT first STREQUAL "círculo rojo" OR NOT last STREQUAL "cerezas")
+  message(FATAL_ERROR "caras.txt: faces 01 and 45 are \"${first}\" and \"${last}\"")
+endif()
+
 file(READ ${e}/icono.svg svg)
 if(NOT svg MATCHES "<svg " OR NOT svg MATCHES "</svg>")
   message(FATAL_ERROR "icono.svg is not an SVG document")

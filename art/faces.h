@@ -19,7 +19,9 @@ inline constexpr Rgb kInk = hex(0x1B1B24);
 inline constexpr Rgb kHeartPink = hex(0xEC407A);
 
 struct Face {
-    const char *name;
+    const char *name; // in the tool's own messages
+    // What a screen reader says for it, in Spanish: written to the set's "caras.txt".
+    const char *spoken;
     void (*draw)(Canvas &); // in a 32 x 32 local box
 };
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "imagefile.h"
 
+#include "bmp.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +29,6 @@ private:
     std::vector<std::uint8_t> &out_;
 };
 
-constexpr std::uint32_t kFileHeaderSize = 14;
 constexpr std::uint32_t kInfoHeaderSize = 40;
 
 std::uint32_t paddedRow(std::uint32_t bytes) { return (bytes + 3) & ~3u; }
@@ -65,31 +66,16 @@ void writeBytes(const std::filesystem::path &path, const void *data, std::size_t
 std::vector<std::uint8_t> encodeBmp(const Canvas &canvas) {
     const int w = canvas.pixelWidth();
     const int h = canvas.pixelHeight();
-    const std::uint32_t row = paddedRow(std::uint32_t(w) * 3);
-    const std::uint32_t imageSize = row * std::uint32_t(h);
-    const std::uint32_t offset = kFileHeaderSize + kInfoHeaderSize;
-
-    std::vector<std::uint8_t> out;
-    out.reserve(offset + imageSize);
-    LittleEndian le(out);
-    le.u8('B');
-    le.u8('M');
-    le.u32(offset + imageSize);
-    le.u32(0);
-    le.u32(offset);
-    infoHeader(le, w, h, 24, imageSize);
-
-    for (int y = h - 1; y >= 0; --y) {
+    std::vector<std::uint32_t> argb;
+    argb.reserve(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const Pixel p = canvas.pixel(x, y);
-            le.u8(p.b);
-            le.u8(p.g);
-            le.u8(p.r);
+            argb.push_back(std::uint32_t(p.a) << 24 | std::uint32_t(p.r) << 16 | std::uint32_t(p.g) << 8 |
+                           p.b);
         }
-        for (std::uint32_t pad = std::uint32_t(w) * 3; pad < row; ++pad)
-            le.u8(0);
     }
-    return out;
+    return brivanta::baraja::bmp24(w, h, argb, std::size_t(w));
 }
 
 std::vector<std::uint8_t> encodeIco(const Canvas &canvas) {

@@ -11,8 +11,8 @@
 
 namespace art {
 
-// Uncompressed, bottom-up, rows padded to 4 bytes. Alpha is dropped, so the
-// canvas should be opaque.
+// The set's 24-bit bitmap (baraja::bmp24). Alpha is dropped, so the canvas
+// should be opaque.
 std::vector<std::uint8_t> encodeBmp(const Canvas &canvas);
 
 // One 32-bit image with its 1-bit mask, the layout every .ico reader, Qt's

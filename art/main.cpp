@@ -3,6 +3,8 @@
 //
 // Draws every picture the game uses. Run by the build, so the pictures always
 // match the code and no binary art lives in the repository.
+#include "baraja.h"
+#include "caras.h"
 #include "faces.h"
 #include "imagefile.h"
 #include "pictures.h"
@@ -17,16 +19,16 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
 using namespace art;
+namespace baraja = brivanta::baraja;
 
 namespace {
-
-constexpr int kCardSize = 32;
 
 void makeDir(const fs::path &dir) {
     std::error_code ec;
@@ -90,34 +92,26 @@ void checkFacesDistinct(const std::vector<Canvas> &drawn) {
     }
 }
 
-// Built by appending: g++ 12 at -O3 warns (wrongly) about "0" + std::string.
-std::string twoDigits(std::size_t n) {
-    std::string s(n < 10 ? "0" : "");
-    s += std::to_string(n);
-    return s;
-}
-
-// High-density screens get the same pictures with two and three times the pixels, named the way
-// Qt looks for them: "07@2x.bmp" beside "07.bmp".
-constexpr int kDensities[] = {1, 2, 3};
-
-std::string suffix(int density) {
-    if (density == 1)
-        return {};
-    std::string s("@");
-    s += std::to_string(density);
-    s += 'x';
-    return s;
+// What the faces show, for a screen reader, and that the whole set is the game's own.
+std::string facesText() {
+    if (faces().size() != std::size_t(baraja::kCaras))
+        throw std::logic_error("the set needs " + std::to_string(baraja::kCaras) + " faces, " +
+                               std::to_string(faces().size()) + " are drawn");
+    baraja::Caras caras;
+    caras.origen = baraja::Caras::Origen::Juego;
+    caras.propias = baraja::kCaras;
+    for (std::size_t i = 0; i < faces().size(); ++i)
+        caras.nombres[i + 1] = faces()[i].spoken;
+    return baraja::textoCaras(caras);
 }
 
 void writeGraphics(const fs::path &dir) {
     makeDir(dir);
 
-    for (const int density : kDensities) {
-        const std::string s = suffix(density);
+    for (const int density : baraja::kDensidades) {
         std::vector<Canvas> drawn;
         for (const Face &face : faces()) {
-            Canvas c(kCardSize, kCardSize, kFaceBackground, density);
+            Canvas c(baraja::kLado, baraja::kLado, kFaceBackground, density);
             face.draw(c);
             drawn.push_back(std::move(c));
         }
@@ -125,60 +119,67 @@ void writeGraphics(const fs::path &dir) {
         if (density == 1)
             checkFacesDistinct(drawn);
         for (std::size_t i = 0; i < drawn.size(); ++i)
-            writeFile(dir / (twoDigits(i + 1) + s + ".bmp"), encodeBmp(drawn[i]));
+            writeFile(dir / baraja::conDensidad(baraja::nombreCara(int(i) + 1), density),
+                      encodeBmp(drawn[i]));
 
-        Canvas back(kCardSize, kCardSize, kFaceBackground, density);
-        drawCardBack(back);
-        writeFile(dir / ("incognita" + s + ".bmp"), encodeBmp(back));
-
-        Canvas matched(kCardSize, kCardSize, kFaceBackground, density);
-        drawMatched(matched);
-        writeFile(dir / ("si" + s + ".bmp"), encodeBmp(matched));
-
-        Canvas forfeited(kCardSize, kCardSize, kFaceBackground, density);
-        drawForfeited(forfeited);
-        writeFile(dir / ("no" + s + ".bmp"), encodeBmp(forfeited));
+        const struct {
+            void (*draw)(Canvas &);
+            std::string_view name;
+        } marks[] = {{drawCardBack, baraja::kMarcas[0]},
+                     {drawMatched, baraja::kMarcas[1]},
+                     {drawForfeited, baraja::kMarcas[2]}};
+        for (const auto &mark : marks) {
+            Canvas c(baraja::kLado, baraja::kLado, kFaceBackground, density);
+            mark.draw(c);
+            writeFile(dir / baraja::conDensidad(mark.name, density), encodeBmp(c));
+        }
 
         const struct {
             Level level;
-            const char *name;
-        } icons[] = {{Level::Easy, "f"}, {Level::Medium, "m"}, {Level::Hard, "d"}};
+            std::string_view name;
+        } icons[] = {{Level::Easy, baraja::kIconosNivel[0]},
+                     {Level::Medium, baraja::kIconosNivel[1]},
+                     {Level::Hard, baraja::kIconosNivel[2]}};
         for (const auto &icon : icons) {
-            Canvas c(kCardSize, kCardSize, density);
+            Canvas c(baraja::kLado, baraja::kLado, density);
             drawLevel(c, icon.level);
-            writeFile(dir / (icon.name + s + ".ico"), encodeIco(c));
+            writeFile(dir / baraja::conDensidad(icon.name, density), encodeIco(c));
         }
     }
+
+    writeFile(dir / baraja::kFicheroCaras, facesText());
 }
 
 void writeEmbedded(const fs::path &dir) {
     makeDir(dir);
 
-    for (const int density : kDensities) {
-        const std::string s = suffix(density);
+    for (const int density : baraja::kDensidades) {
+        // Named as the set's pictures are: "facil@2x.bmp" beside "facil.bmp".
+        const auto name = [density](std::string_view plain) { return baraja::conDensidad(plain, density); };
         const struct {
             Level level;
-            const char *name;
-        } levels[] = {{Level::Easy, "facil"}, {Level::Medium, "intermedio"}, {Level::Hard, "dificil"}};
+            std::string_view name;
+        } levels[] = {
+            {Level::Easy, "facil.bmp"}, {Level::Medium, "intermedio.bmp"}, {Level::Hard, "dificil.bmp"}};
         for (const auto &l : levels) {
-            Canvas c(kCardSize, kCardSize, kButtonFace, density);
+            Canvas c(baraja::kLado, baraja::kLado, kButtonFace, density);
             drawLevel(c, l.level);
-            writeFile(dir / (l.name + s + ".bmp"), encodeBmp(c));
+            writeFile(dir / name(l.name), encodeBmp(c));
         }
 
         Canvas about(55, 53, kButtonFace, density);
         drawAbout(about);
-        writeFile(dir / ("acerca" + s + ".bmp"), encodeBmp(about));
+        writeFile(dir / name("acerca.bmp"), encodeBmp(about));
 
         Canvas reset(16, 16, kButtonFace, density);
         drawReset(reset);
-        writeFile(dir / ("resetear" + s + ".bmp"), encodeBmp(reset));
+        writeFile(dir / name("resetear.bmp"), encodeBmp(reset));
         reset.greyOut(kButtonFace, 0.45);
-        writeFile(dir / ("resetear_off" + s + ".bmp"), encodeBmp(reset));
+        writeFile(dir / name("resetear_off.bmp"), encodeBmp(reset));
 
-        Canvas icon(kCardSize, kCardSize, kButtonFace, density);
+        Canvas icon(baraja::kLado, baraja::kLado, kButtonFace, density);
         drawWindowIcon(icon);
-        writeFile(dir / ("icono" + s + ".bmp"), encodeBmp(icon));
+        writeFile(dir / name("icono.bmp"), encodeBmp(icon));
     }
 
     writeFile(dir / "icono.svg", appIconSvg());

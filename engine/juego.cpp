@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "juego.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace brivanta {
@@ -101,6 +102,9 @@ void Juego::nuevonivel(int n) {
         c.vueltas = 0;
     }
     const auto un = static_cast<std::uint32_t>(n);
+    // A face past the set's own is refused as a used one is, by drawing again from the same seed,
+    // unless the level needs more pairs than the set has: then the first drawings fill it up.
+    const int tope = std::max(propias_, n / 2);
     int repartidas = 0;
     for (int p = 1; p <= n; ++p) {
         auto &cp = casilla(p);
@@ -110,7 +114,7 @@ void Juego::nuevonivel(int n) {
         int c = 0;
         do {
             c = static_cast<int>(generador_.debajo(kNumFiguras)) + 1;
-        } while (repartida(c));
+        } while (c > tope || repartida(c));
         cp.imagen = c;
         repartida(c) = true;
         cp.repartida = true;

@@ -4,6 +4,7 @@
 // through VistaJuego.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -144,6 +145,11 @@ public:
     // set (the board is then left as it is).
     int confirmarNivel();
 
+    // Faces 1..k are the set's own (a set made from k photos; the rest are the game's drawings):
+    // a deal takes only those while the level's pairs fit in them. Kept within 1..45.
+    void ponerPropias(int k) { propias_ = std::clamp(k, 1, kNumFiguras); }
+    int propias() const { return propias_; }
+
     void ponerPuntos(std::uint32_t puntos, std::uint32_t bonus) {
         puntos_ = puntos;
         bonus_ = bonus;
@@ -191,6 +197,7 @@ private:
     std::int64_t adelanto_ = 0;        // ms counted on while the time of day stands still
     Generador generador_;
     bool imagenesListas_ = false;
+    int propias_ = kNumFiguras;
     bool facil_ = false;
     bool intermedio_ = false;
     bool dificil_ = false;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ventana_principal.h"
 
+#include "baraja.h"
+#include "caras.h"
 #include "controles.h"
 #include "dialogo.h"
 #include "error.h"
@@ -29,80 +31,24 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <string_view>
+
 using namespace brivanta;
 
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-// What a screen reader says for each face, in the order of the picture files.
-constexpr std::array<const char *, kNumFiguras> kNombresFiguras{"círculo rojo",
-                                                                "cuadrado azul",
-                                                                "triángulo verde",
-                                                                "rombo naranja",
-                                                                "estrella de cinco",
-                                                                "estrella de seis",
-                                                                "corazón",
-                                                                "cruz morada",
-                                                                "luna",
-                                                                "flecha",
-                                                                "casa",
-                                                                "abeto",
-                                                                "pez",
-                                                                "campana",
-                                                                "llave",
-                                                                "paraguas",
-                                                                "rayo",
-                                                                "gota",
-                                                                "hoja",
-                                                                "flor",
-                                                                "sol",
-                                                                "nube",
-                                                                "seta",
-                                                                "ancla",
-                                                                "taza",
-                                                                "reloj de arena",
-                                                                "pica",
-                                                                "trébol",
-                                                                "anillo",
-                                                                "tuerca",
-                                                                "pentágono",
-                                                                "corona",
-                                                                "flecha doble",
-                                                                "hueso",
-                                                                "bandera",
-                                                                "notas musicales",
-                                                                "ojo",
-                                                                "espiral",
-                                                                "candado",
-                                                                "sobre",
-                                                                "manzana",
-                                                                "velero",
-                                                                "copo de nieve",
-                                                                "imán",
-                                                                "cerezas"};
+// The folder of the set's pictures, relative to the working folder.
+constexpr const char *kCarpetaGraficos = "Graphics";
 
-QString nombreAccesible(int k, Dibujo d) {
-    const QString carta = QStringLiteral("Carta %1, ").arg(k);
-    switch (d.tipo) {
-    case Dibujo::Tipo::Reverso:
-        return carta + QStringLiteral("boca abajo");
-    case Dibujo::Tipo::Acierto:
-        return carta + QStringLiteral("emparejada");
-    case Dibujo::Tipo::Fallo:
-        return carta + QStringLiteral("perdida");
-    case Dibujo::Tipo::Cara:
-        if (d.figura >= 1 && d.figura <= kNumFiguras)
-            return carta + QStringLiteral("boca arriba, ") +
-                   QString::fromUtf8(kNombresFiguras[static_cast<std::size_t>(d.figura - 1)]);
-        break;
-    case Dibujo::Tipo::Vacio:
-        break;
-    }
-    return QStringLiteral("Carta %1").arg(k);
+// "Graphics\\07.bmp": the way the loader takes a picture's name, and its error texts give it.
+QString rutaGrafico(std::string_view nombre) {
+    return QString::fromLatin1(kCarpetaGraficos) + QLatin1Char('\\') +
+           QString::fromUtf8(nombre.data(), static_cast<qsizetype>(nombre.size()));
 }
 
-QString rutaFigura(int i) { return QStringLiteral("Graphics\\%1.bmp").arg(i, 2, 10, QLatin1Char('0')); }
+QString rutaFigura(int i) { return rutaGrafico(baraja::nombreCara(i)); }
 
 // The picture, and on a high-density screen the one drawn for it: the button then shows whichever
 // fits the screen it is on.
@@ -117,12 +63,37 @@ QIcon iconoDenso(const QPixmap &plano, const QString &ruta, qreal densidad) {
 
 QIcon iconoJuego() {
     QIcon icono;
-    for (const char *densidad : {"", "@2x", "@3x"})
+    for (const int densidad : baraja::kDensidades)
         if (const QImage img =
-                imagenPropia(QStringLiteral(":/arte/icono%1.bmp").arg(QLatin1String(densidad)));
+                imagenPropia(QStringLiteral(":/arte/") +
+                             QString::fromStdString(baraja::conDensidad("icono.bmp", densidad)));
             !img.isNull())
             icono.addPixmap(QPixmap::fromImage(img));
     return icono;
+}
+
+QString TForm1::nombreAccesible(int k, Dibujo d) const {
+    const QString carta = QStringLiteral("Carta %1, ").arg(k);
+    switch (d.tipo) {
+    case Dibujo::Tipo::Reverso:
+        return carta + QStringLiteral("boca abajo");
+    case Dibujo::Tipo::Acierto:
+        return carta + QStringLiteral("emparejada");
+    case Dibujo::Tipo::Fallo:
+        return carta + QStringLiteral("perdida");
+    case Dibujo::Tipo::Cara:
+        if (d.figura >= 1 && d.figura <= kNumFiguras) {
+            const QString &nombre = nombresCaras_[static_cast<std::size_t>(d.figura)];
+            // A set that names no face (a folder made by hand) still tells its faces apart.
+            return carta + QStringLiteral("boca arriba, ") +
+                   (nombre.isEmpty() ? QStringLiteral("carta %1").arg(d.figura, 2, 10, QLatin1Char('0'))
+                                     : nombre);
+        }
+        break;
+    case Dibujo::Tipo::Vacio:
+        break;
+    }
+    return QStringLiteral("Carta %1").arg(k);
 }
 
 TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
@@ -369,23 +340,34 @@ void TForm1::inibotones() {
     juego_.inibotones();
     for (int i = 1; i <= kNumFiguras; ++i)
         figuras_[static_cast<std::size_t>(i)] = QPixmap();
+    const QString rutaReverso = rutaGrafico(baraja::kMarcas[0]);
+    const QString rutaAcierto = rutaGrafico(baraja::kMarcas[1]);
+    const QString rutaFallo = rutaGrafico(baraja::kMarcas[2]);
     reverso_.emplace();
-    *reverso_ = cargarBmp(QStringLiteral("Graphics\\incognita.bmp"));
+    *reverso_ = cargarBmp(rutaReverso);
     acierto_.emplace();
-    *acierto_ = cargarBmp(QStringLiteral("Graphics\\si.bmp"));
+    *acierto_ = cargarBmp(rutaAcierto);
     fallo_.emplace();
-    *fallo_ = cargarBmp(QStringLiteral("Graphics\\no.bmp"));
+    *fallo_ = cargarBmp(rutaFallo);
     for (int i = 1; i <= kNumFiguras; ++i)
         figuras_[static_cast<std::size_t>(i)] = cargarBmp(rutaFigura(i));
 
     // Only once every picture the game requires is in: the denser ones are never an error.
     const qreal densidad = densidadPantalla();
-    iconoReverso_ = iconoDenso(*reverso_, QStringLiteral("Graphics\\incognita.bmp"), densidad);
-    iconoAcierto_ = iconoDenso(*acierto_, QStringLiteral("Graphics\\si.bmp"), densidad);
-    iconoFallo_ = iconoDenso(*fallo_, QStringLiteral("Graphics\\no.bmp"), densidad);
+    iconoReverso_ = iconoDenso(*reverso_, rutaReverso, densidad);
+    iconoAcierto_ = iconoDenso(*acierto_, rutaAcierto, densidad);
+    iconoFallo_ = iconoDenso(*fallo_, rutaFallo, densidad);
     for (int i = 1; i <= kNumFiguras; ++i)
         iconosCara_[static_cast<std::size_t>(i)] =
             iconoDenso(figuras_[static_cast<std::size_t>(i)], rutaFigura(i), densidad);
+
+    // What the faces show and how many are the set's own. Never an error: a set without the file
+    // (or with one that cannot be read) names no face and has 45 of its own.
+    const baraja::Caras caras = baraja::cargarCaras(kCarpetaGraficos);
+    for (int i = 1; i <= kNumFiguras; ++i)
+        nombresCaras_[static_cast<std::size_t>(i)] =
+            QString::fromStdString(caras.nombres[static_cast<std::size_t>(i)]);
+    juego_.ponerPropias(caras.propias);
     juego_.imagenesListas();
 }
 

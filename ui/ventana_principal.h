@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -121,6 +122,8 @@ private:
     void crearControles();
     void crearMenu();
     QIcon icono(brivanta::Dibujo d) const;
+    // What a screen reader says for card k showing `d`.
+    QString nombreAccesible(int k, brivanta::Dibujo d) const;
 
     brivanta::Juego juego_;
     bool activado_ = false;
@@ -137,6 +140,8 @@ private:
     QIcon iconoReverso_;
     QIcon iconoAcierto_;
     QIcon iconoFallo_;
+    // Each face's name from the set's "caras.txt"; empty where it names none.
+    std::array<QString, brivanta::kNumFiguras + 1> nombresCaras_{};
 };
 
 extern TForm1 *Form1;

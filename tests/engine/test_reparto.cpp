@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -21,7 +22,8 @@ struct Reparto {
     int lecturas = 0;         // clock reads
 };
 
-Reparto repartoDeReferencia(int n, const Guion &guion) {
+// `propias`: faces past max(propias, n / 2) are drawn again, as used ones are.
+Reparto repartoDeReferencia(int n, const Guion &guion, int propias = kNumFiguras) {
     Reparto r;
     std::uint32_t s = 0;
     auto resembrar = [&] { s = static_cast<std::uint32_t>(guion(r.lecturas++)); };
@@ -39,7 +41,7 @@ Reparto repartoDeReferencia(int n, const Guion &guion) {
         int c = 0;
         do
             c = tirar(45) + 1;
-        while (tomada[static_cast<std::size_t>(c)]);
+        while (tomada[static_cast<std::size_t>(c)] || c > std::max(propias, n / 2));
         tomada[static_cast<std::size_t>(c)] = true;
         en[static_cast<std::size_t>(p)] = c;
         ++puestas;
@@ -160,6 +162,7 @@ struct RepartoFijo {
     Guion guion;
     std::vector<int> figuras;
     int lecturas;
+    int propias = kNumFiguras; // the set's own faces
     friend void PrintTo(const RepartoFijo &f, std::ostream *os) { *os << f.nombre; }
 };
 
@@ -168,10 +171,11 @@ class RepartoConocido : public ::testing::TestWithParam<RepartoFijo> {};
 TEST_P(RepartoConocido, MotorYReferenciaDanLaDisposicionConocida) {
     const RepartoFijo &f = GetParam();
     Mesa mesa(f.guion);
+    mesa.juego.ponerPropias(f.propias);
     mesa.empezar(f.n);
     EXPECT_EQ(figurasDe(mesa.juego, f.n), f.figuras);
     EXPECT_EQ(mesa.reloj.lecturas(), f.lecturas);
-    const Reparto r = repartoDeReferencia(f.n, f.guion);
+    const Reparto r = repartoDeReferencia(f.n, f.guion, f.propias);
     EXPECT_EQ(r.figuras, f.figuras);
     EXPECT_EQ(r.lecturas, f.lecturas);
 }
@@ -211,8 +215,108 @@ INSTANTIATE_TEST_SUITE_P(
                     sucesivos(45296789),
                     {22, 25, 28, 31, 34, 37, 39, 42, 45, 45, 16, 16, 18, 18, 23,
                      22, 23, 25, 27, 28, 27, 31, 33, 34, 33, 37, 39, 38, 42, 38},
-                    49}),
+                    49},
+        // Twelve photos: the clock is read as often, and the pairs lie in the same slots, as with the
+        // whole set above; a face past 12 is drawn again from the same seed, as a used one is.
+        RepartoFijo{"Sucesivo20_12Propias",
+                    20,
+                    sucesivos(45296789),
+                    {2, 8, 3, 12, 4, 5, 11, 7, 6, 6, 2, 8, 3, 10, 12, 4, 5, 11, 10, 7},
+                    46,
+                    12},
+        RepartoFijo{"Sucesivo30_12Propias",
+                    30,
+                    sucesivos(45296789),
+                    {13, 2, 14, 12, 4,  5, 11, 7,  6, 6,  9, 9,  15, 15, 8,
+                     13, 8, 2,  3,  14, 3, 12, 10, 4, 10, 5, 11, 1,  7,  1},
+                    49,
+                    12},
+        RepartoFijo{"Paso37_20_12Propias",
+                    20,
+                    sucesivos(3723004, 37),
+                    {8, 12, 12, 4, 2, 9, 7, 3, 4, 1, 3, 9, 5, 1, 10, 2, 8, 7, 10, 5},
+                    40,
+                    12},
+        // The whole set, said outright, is the deal without it.
+        RepartoFijo{"Sucesivo20_45Propias",
+                    20,
+                    sucesivos(45296789),
+                    {22, 25, 28, 31, 34, 37, 39, 42, 45, 45, 22, 25, 28, 23, 31, 34, 37, 39, 23, 42},
+                    46,
+                    45}),
     [](const auto &info) { return std::string(info.param.nombre); });
+
+// A set of k faces of its own (photos) and the game's drawings after them: a deal of p pairs takes
+// its faces from 1..max(k, p), so a small set gives every one of its faces and the first drawings.
+struct Propias {
+    const char *nombre;
+    int n;
+    int propias;
+    friend void PrintTo(const Propias &p, std::ostream *os) { *os << p.nombre; }
+};
+
+class RepartoDeBarajaPropia : public ::testing::TestWithParam<std::tuple<Propias, std::size_t>> {};
+
+TEST_P(RepartoDeBarajaPropia, SoloCarasPropiasMientrasCabenLasParejas) {
+    const auto &[p, g] = GetParam();
+    const Guion &guion = guiones()[g].guion;
+    Mesa mesa(guion);
+    mesa.juego.ponerPropias(p.propias);
+    mesa.empezar(p.n);
+
+    const Reparto esperado = repartoDeReferencia(p.n, guion, p.propias);
+    EXPECT_EQ(figurasDe(mesa.juego, p.n), esperado.figuras);
+    EXPECT_EQ(mesa.reloj.lecturas(), esperado.lecturas);
+
+    const int parejas = p.n / 2;
+    const int tope = std::max(p.propias, parejas);
+    std::array<int, kNumFiguras + 1> veces{};
+    for (int k = 1; k <= p.n; ++k) {
+        const int f = mesa.figura(k);
+        ASSERT_GE(f, 1) << "slot " << k;
+        ASSERT_LE(f, tope) << "slot " << k;
+        ++veces[static_cast<std::size_t>(f)];
+    }
+    for (int f = 1; f <= kNumFiguras; ++f) {
+        SCOPED_TRACE(::testing::Message() << "face " << f);
+        EXPECT_TRUE(veces[static_cast<std::size_t>(f)] == 0 || veces[static_cast<std::size_t>(f)] == 2);
+        // Fewer faces of its own than pairs: all of them are dealt, and the first drawings after.
+        if (p.propias <= parejas) {
+            EXPECT_EQ(veces[static_cast<std::size_t>(f)], f <= parejas ? 2 : 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reparto, RepartoDeBarajaPropia,
+    ::testing::Combine(::testing::Values(Propias{"Facil12", 20, 12}, Propias{"Intermedio12", 30, 12},
+                                         Propias{"Dificil12", 42, 12}, Propias{"Facil10", 20, 10},
+                                         Propias{"Facil11", 20, 11}, Propias{"Dificil1", 42, 1},
+                                         Propias{"Dificil21", 42, 21}, Propias{"Dificil22", 42, 22}),
+                       ::testing::Range<std::size_t>(0, guiones().size())),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).nombre) + "_" + guiones()[std::get<1>(info.param)].nombre;
+    });
+
+TEST(Reparto, LasCarasPropiasQuedanEntreUnaYLaBarajaEntera) {
+    struct Caso {
+        int dado;
+        int queda;
+    };
+    Mesa mesa;
+    EXPECT_EQ(mesa.juego.propias(), kNumFiguras);
+    for (const Caso c : {Caso{12, 12}, Caso{1, 1}, Caso{0, 1}, Caso{-3, 1}, Caso{45, 45}, Caso{46, 45}}) {
+        mesa.juego.ponerPropias(c.dado);
+        EXPECT_EQ(mesa.juego.propias(), c.queda) << "given " << c.dado;
+    }
+    // Kept for every deal after it, also after the buttons are bound again.
+    mesa.juego.ponerPropias(3);
+    for (int vez = 0; vez < 2; ++vez) {
+        mesa.empezar(20);
+        for (int k = 1; k <= 20; ++k)
+            ASSERT_LE(mesa.figura(k), 10) << "deal " << vez << ", slot " << k;
+    }
+}
 
 // A time of day that stops: the deal goes on as if it moved one millisecond per reading once it
 // has stood still for a second by the monotonic clock, or for kLecturasParado readings (the

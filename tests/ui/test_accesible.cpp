@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets through Qt's accessibility interfaces: the cards' names as the game
-// goes (never a face-down card's picture), the names of every dialog's controls, and the score box.
+// goes (never a face-down card's picture) and as the set's "caras.txt" gives them, the names of
+// every dialog's controls, and the score box.
 #include "entorno.h"
 
 #include "acerca_de.h"
@@ -17,6 +18,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,11 +28,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
 #include <iterator>
 #include <utility>
+
+#include <sys/stat.h>
 
 using namespace prueba;
 
@@ -115,6 +121,44 @@ int deOtraPareja(std::initializer_list<int> ks) {
     return 0;
 }
 
+// What stands at Graphics/caras.txt in a set: the drawn set's own file ("juego"), nothing
+// ("ninguno"), `texto` ("texto"), a folder ("carpeta") or a FIFO ("fifo").
+bool ponerCaras(const Entorno &env, const QString &tipo, const QByteArray &texto) {
+    const QString ruta = env.ruta(QStringLiteral("Graphics/caras.txt"));
+    if (tipo == QLatin1String("juego"))
+        return QFile::exists(ruta);
+    if (QFile::exists(ruta) && !QFile::remove(ruta))
+        return false;
+    if (tipo == QLatin1String("texto")) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(texto) == texto.size();
+    }
+    if (tipo == QLatin1String("carpeta"))
+        return QDir().mkdir(ruta);
+    if (tipo == QLatin1String("fifo"))
+        return ::mkfifo(QFile::encodeName(ruta).constData(), 0600) == 0;
+    return tipo == QLatin1String("ninguno");
+}
+
+// Names by face, [0] for face 01; empty where a set names none.
+QStringList sinNombres() { return QStringList(45); }
+QStringList fotos(int propias) {
+    QStringList n = sinNombres();
+    for (int k = 1; k <= propias; ++k)
+        n[k - 1] = QStringLiteral("Foto %1").arg(k, 2, 10, QLatin1Char('0'));
+    n[6] = QStringLiteral("Abuela en la playa");
+    return n;
+}
+// The file a photo set carries for them.
+QByteArray textoDe(const QStringList &nombres, int propias) {
+    QByteArray t = "# comentario\norigen fotos\npropias " + QByteArray::number(propias) + '\n';
+    for (int k = 1; k <= nombres.size(); ++k)
+        if (!nombres[k - 1].isEmpty())
+            t += QStringLiteral("%1 %2\n").arg(k, 2, 10, QLatin1Char('0')).arg(nombres[k - 1]).toUtf8();
+    return t;
+}
+QString sinNombre(int figura) { return QStringLiteral("carta %1").arg(figura, 2, 10, QLatin1Char('0')); }
+
 // A button's name is its text as read aloud: without the marks of its access letter.
 QString textoLeido(const QAbstractButton *b) { return QString(b->text()).remove(u'&'); }
 
@@ -176,6 +220,99 @@ private slots:
         for (int k = 1; k <= 42; ++k)
             if (!Form1->juego().carta(k).resuelta)
                 QCOMPARE(nombreCarta(k), bocaAbajo(k));
+    }
+
+    // A face's name is the one the set's file gives it; a set that gives none says its number.
+    void laCaraDiceElNombreQueLeDaLaBaraja_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<int>("figura");
+        QTest::addColumn<QString>("dicho");
+        const QByteArray doce = textoDe(fotos(12), 12);
+        QTest::newRow("la del juego, 01") << "juego" << QByteArray() << 1 << QStringLiteral("círculo rojo");
+        QTest::newRow("la del juego, 07") << "juego" << QByteArray() << 7 << QStringLiteral("corazón");
+        QTest::newRow("la del juego, 45") << "juego" << QByteArray() << 45 << QStringLiteral("cerezas");
+        QTest::newRow("fotos, 07") << "texto" << doce << 7 << QStringLiteral("Abuela en la playa");
+        QTest::newRow("fotos, 12") << "texto" << doce << 12 << QStringLiteral("Foto 12");
+        QTest::newRow("fotos, una sin nombre") << "texto" << doce << 13 << QStringLiteral("carta 13");
+        QTest::newRow("fotos, sin fin de línea")
+            << "texto" << QByteArray("origen fotos\r\n07 Abuela en la playa") << 7
+            << QStringLiteral("Abuela en la playa");
+        QTest::newRow("sin fichero") << "ninguno" << QByteArray() << 7 << QStringLiteral("carta 07");
+        QTest::newRow("sin fichero, 45") << "ninguno" << QByteArray() << 45 << QStringLiteral("carta 45");
+        QTest::newRow("fichero vacío") << "texto" << QByteArray("") << 7 << QStringLiteral("carta 07");
+        QTest::newRow("una carpeta") << "carpeta" << QByteArray() << 7 << QStringLiteral("carta 07");
+        QTest::newRow("un FIFO") << "fifo" << QByteArray() << 7 << QStringLiteral("carta 07");
+    }
+    void laCaraDiceElNombreQueLeDaLaBaraja() {
+        QFETCH(QString, tipo);
+        QFETCH(QByteArray, texto);
+        QFETCH(int, figura);
+        QFETCH(QString, dicho);
+        Entorno env;
+        QVERIFY(ponerCaras(env, tipo, texto));
+        env.arrancar(1);
+        QCOMPARE(cerrarCajaError(), QString());
+        // Shown as the engine shows it: a face-up card with that face, on a slot of the board.
+        const int k = 5;
+        Form1->mostrar(k, {brivanta::Dibujo::Tipo::Cara, figura});
+        QCOMPARE(nombreCarta(k), bocaArriba(k) + dicho);
+    }
+
+    // The window gives the engine the set's own faces: a deal takes those while its pairs fit in
+    // them, and each card the player turns up says its face's name from the file.
+    void elRepartoTomaPrimeroLasCarasDeLaBaraja_data() {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<int>("propias");
+        QTest::addColumn<int>("tope");            // no face past it
+        QTest::addColumn<bool>("todas");          // every face up to it
+        QTest::addColumn<QStringList>("nombres"); // empty: the drawn set's, not checked one by one
+        const QByteArray doce = textoDe(fotos(12), 12);
+        const QByteArray una = textoDe(fotos(1), 1);
+        QTest::newRow("12 fotos, Fácil") << "texto" << doce << 1 << 12 << 12 << false << fotos(12);
+        QTest::newRow("12 fotos, Intermedio") << "texto" << doce << 2 << 12 << 15 << true << fotos(12);
+        QTest::newRow("1 foto, Fácil") << "texto" << una << 1 << 1 << 10 << true << fotos(1);
+        QTest::newRow("1 foto, Difícil") << "texto" << una << 3 << 1 << 21 << true << fotos(1);
+        QTest::newRow("la del juego") << "juego" << QByteArray() << 3 << 45 << 45 << false << QStringList();
+        QTest::newRow("sin fichero") << "ninguno" << QByteArray() << 3 << 45 << 45 << false << sinNombres();
+        QTest::newRow("propias fuera de lugar")
+            << "texto" << QByteArray("propias 0\n") << 3 << 45 << 45 << false << sinNombres();
+    }
+    void elRepartoTomaPrimeroLasCarasDeLaBaraja() {
+        QFETCH(QString, tipo);
+        QFETCH(QByteArray, texto);
+        QFETCH(int, nivel);
+        QFETCH(int, propias);
+        QFETCH(int, tope);
+        QFETCH(bool, todas);
+        QFETCH(QStringList, nombres);
+        Entorno env;
+        QVERIFY(ponerCaras(env, tipo, texto));
+        env.arrancar(nivel);
+        const brivanta::Juego &juego = Form1->juego();
+        QCOMPARE(juego.propias(), propias);
+        QSet<int> caras;
+        for (int k = 1; k <= juego.num_cartas(); ++k) {
+            const int figura = juego.carta(k).figura;
+            QVERIFY2(figura <= tope, qPrintable(QStringLiteral("slot %1: face %2").arg(k).arg(figura)));
+            caras.insert(figura);
+        }
+        if (todas)
+            QCOMPARE(caras.size(), tope);
+
+        for (int k : {1, deOtraPareja({1})}) {
+            clic(k);
+            const int figura = juego.carta(k).figura;
+            if (nombres.isEmpty()) {
+                QVERIFY2(!dibujoDicho(k).isEmpty() && !dibujoDicho(k).startsWith(QStringLiteral("carta ")),
+                         qPrintable(nombreCarta(k)));
+            } else {
+                const QString &nombre = nombres[figura - 1];
+                QCOMPARE(dibujoDicho(k), nombre.isEmpty() ? sinNombre(figura) : nombre);
+            }
+        }
     }
 
     void unaParejaDiceElMismoDibujoYVuelveBocaAbajo() {
