@@ -21,7 +21,7 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/corpus" "$tmp/imagenes" "$build/artefactos"
 cp fuzz/corpus/* "$tmp/corpus/"
-cp "$build"/semillas-arte/Graphics/* "$build"/semillas-limite/* "$tmp/imagenes/"
+cp "$build"/semillas-arte/Graphics/*.bmp "$build"/semillas-arte/Graphics/*.ico "$build"/semillas-limite/* "$tmp/imagenes/"
 antes=$(find "$build/artefactos" -type f | wc -l)
 
 # Run from the temporary folder: nothing the run leaves can land in the tree.
