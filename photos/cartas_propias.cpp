@@ -200,16 +200,16 @@ qint64 coeficientesProgresivos(std::span<const char> d) {
                 return 0;
             const qint64 alto = be16(d, i + 5);
             const qint64 ancho = be16(d, i + 7);
-            const int n = static_cast<unsigned char>(d[i + 9]);
+            const std::size_t n = static_cast<unsigned char>(d[i + 9]);
             int hMax = 1;
             int vMax = 1;
-            for (int c = 0; c < n && i + 12 + 3 * c < d.size(); ++c) {
+            for (std::size_t c = 0; c < n && i + 12 + 3 * c < d.size(); ++c) {
                 const auto hv = static_cast<unsigned char>(d[i + 11 + 3 * c]);
                 hMax = std::max(hMax, hv >> 4);
                 vMax = std::max(vMax, hv & 15);
             }
             qint64 bytes = 0;
-            for (int c = 0; c < n && i + 12 + 3 * c < d.size(); ++c) {
+            for (std::size_t c = 0; c < n && i + 12 + 3 * c < d.size(); ++c) {
                 const auto hv = static_cast<unsigned char>(d[i + 11 + 3 * c]);
                 const qint64 w = (ancho * std::max(1, hv >> 4) + hMax - 1) / hMax;
                 const qint64 h = (alto * std::max(1, hv & 15) + vMax - 1) / vMax;
@@ -278,7 +278,8 @@ QString razonLectura(const baraja::Leido &leido) {
     case baraja::Leido::Fallo::NoRegular:
         return QStringLiteral("no es un fichero normal");
     case baraja::Leido::Fallo::Grande:
-        return QStringLiteral("es demasiado grande (más de %1 MiB)").arg(kTamMaximoFoto / (1024 * 1024));
+        return QStringLiteral("es demasiado grande (más de %1 MiB)")
+            .arg(kTamMaximoFoto / (qint64{1024} * 1024));
     case baraja::Leido::Fallo::Ninguno:
         break;
     }
@@ -738,7 +739,7 @@ QString ponerEnSuSitio(CarpetaNueva &nueva, const QString &graficos, Actual actu
         return {};
     }
     const bool propia = actual == Actual::Propia;
-    const QString aparte =
+    QString aparte =
         propia ? nombreAparte(graficos)
                : QFileInfo(graficos).dir().filePath(QStringLiteral(".Graphics.enlace-%1").arg(::getpid()));
     const std::string a8 = ruta8(aparte);
@@ -916,7 +917,7 @@ QString volverALasDelJuego(const QString &datos, const QString &instaladas, cons
     if (::lstat(ruta8(graficos).c_str(), &st) == -1 || !S_ISDIR(st.st_mode))
         throw ErrorCartas(
             QStringLiteral("%1 no es una carpeta de cartas; no se ha cambiado nada").arg(graficos));
-    const QString aparte = nombreAparte(graficos);
+    QString aparte = nombreAparte(graficos);
     const QString enlace =
         QDir(datos).absoluteFilePath(QStringLiteral(".Graphics.enlace-%1").arg(::getpid()));
     const std::string g8 = ruta8(graficos);

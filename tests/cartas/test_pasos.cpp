@@ -123,7 +123,7 @@ class PruebaPasos : public QObject {
 
     // A data folder in `tmp` with Graphics as the launcher leaves it, or as `antes` says.
     QString hacerDatos(const QTemporaryDir &tmp, const QString &antes = QStringLiteral("enlace")) {
-        const QString datos = tmp.filePath(QStringLiteral("datos"));
+        QString datos = tmp.filePath(QStringLiteral("datos"));
         QDir().mkpath(datos);
         const QString graficos = en(datos, QStringLiteral("Graphics"));
         if (antes == QLatin1String("enlace")) {
@@ -184,7 +184,7 @@ private slots:
                  qPrintable(error));
         QVERIFY2(reloj.elapsed() < 5000, qPrintable(QString::number(reloj.elapsed())));
         // The high-water mark of this process moved by less than one decoded row band would take.
-        QVERIFY2(despues.ru_maxrss - antes.ru_maxrss < 100 * 1024,
+        QVERIFY2(despues.ru_maxrss - antes.ru_maxrss < 100L * 1024,
                  qPrintable(QString::number(despues.ru_maxrss)));
         QVERIFY(QFileInfo(en(datosCarpeta, QStringLiteral("Graphics"))).isSymLink());
     }
