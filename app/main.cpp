@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <new>
 
 namespace {
 
@@ -113,28 +115,47 @@ QString imagenesInstaladas() {
 }
 
 // "--cartas": the set goes to Graphics in the working folder, the data folder the launcher enters.
-// Pictures only, so no display: an application object of the core kind finds Qt's image plugins.
+// Pictures only, so no display: an application object of the core kind finds Qt's image plugins,
+// and only raster formats are decoded. Every failure is one line and status 1.
 int hacerBaraja(int argc, char *argv[], const std::string &fotos) {
     QCoreApplication app(argc, argv);
-    // A damaged photo is one line of the command's own; the decoders' complaints say no more.
-    // A message handler has no context of its own: the one before it is kept here.
-    static QtMessageHandler deQt = nullptr;
-    deQt =
-        qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
-            if (!QByteArrayView(contexto.category).startsWith("qt.gui.imageio"))
-                deQt(tipo, contexto, texto);
-        });
     try {
         const brivanta::InformeCartas informe = brivanta::hacerCartas(
             QFile::decodeName(fotos.c_str()), QDir::currentPath(), imagenesInstaladas());
-        for (const QString &f : informe.omitidas)
-            decir(stderr,
-                  QStringLiteral("brivanta-memory: se omite %1, que no es una imagen que se pueda leer")
-                      .arg(f));
+        for (const brivanta::Omitida &o : informe.omitidas)
+            decir(stderr, QStringLiteral("brivanta-memory: ") + brivanta::lineaOmitida(o));
         for (const QString &l : brivanta::lineasInforme(informe))
             decir(stdout, l);
     } catch (const brivanta::ErrorCartas &e) {
         decir(stderr, QStringLiteral("brivanta-memory: ") + e.texto());
+        return EXIT_FAILURE;
+    } catch (const std::bad_alloc &) {
+        decir(stderr,
+              QStringLiteral("brivanta-memory: no hay memoria suficiente para hacer las cartas; no se "
+                             "ha cambiado nada"));
+        return EXIT_FAILURE;
+    } catch (const std::exception &e) {
+        decir(stderr, QStringLiteral("brivanta-memory: no se han podido hacer las cartas (%1); no se ha "
+                                     "cambiado nada")
+                          .arg(QString::fromLocal8Bit(e.what())));
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
+// "--cartas-del-juego": the installed pictures back in the working folder, the player's set kept.
+int volverAlJuego(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    try {
+        const QString datos = QDir::currentPath();
+        decir(stdout,
+              brivanta::lineaVuelta(datos, brivanta::volverALasDelJuego(datos, imagenesInstaladas())));
+    } catch (const brivanta::ErrorCartas &e) {
+        decir(stderr, QStringLiteral("brivanta-memory: ") + e.texto());
+        return EXIT_FAILURE;
+    } catch (const std::exception &e) {
+        decir(stderr, QStringLiteral("brivanta-memory: no se han podido poner las cartas del juego (%1)")
+                          .arg(QString::fromLocal8Bit(e.what())));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
@@ -156,6 +177,8 @@ int main(int argc, char *argv[]) {
         return 2;
     case brivanta::Orden::Accion::Cartas:
         return hacerBaraja(argc, argv, orden.carpeta);
+    case brivanta::Orden::Accion::CartasDelJuego:
+        return volverAlJuego(argc, argv);
     case brivanta::Orden::Accion::Jugar:
         break;
     }

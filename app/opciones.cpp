@@ -40,6 +40,7 @@ Orden leerOrden(int argc, const char *const *argv) {
         return orden;
     };
     bool cartas = false;
+    bool delJuego = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -49,6 +50,12 @@ Orden leerOrden(int argc, const char *const *argv) {
         if (a == "-v" || a == "--version") {
             orden.accion = Orden::Accion::Version;
             return orden;
+        }
+        if (a == "--cartas-del-juego") {
+            if (delJuego)
+                return error("--cartas-del-juego va una sola vez");
+            delJuego = true;
+            continue;
         }
         if (a == "--cartas" || a.starts_with("--cartas=")) {
             if (cartas)
@@ -84,8 +91,12 @@ Orden leerOrden(int argc, const char *const *argv) {
         return error("el juego no usa argumentos como «" + std::string(a) +
                      "»; «brivanta-memory --help» muestra las opciones que hay");
     }
+    if (cartas && delJuego)
+        return error("--cartas y --cartas-del-juego no van juntas");
     if (cartas)
         orden.accion = Orden::Accion::Cartas;
+    if (delJuego)
+        orden.accion = Orden::Accion::CartasDelJuego;
     return orden;
 }
 
@@ -98,12 +109,14 @@ std::string textoAyuda() {
            "                    45; las demás cartas, el reverso y las marcas son las del juego.\n"
            "                    La baraja queda en Graphics, en la carpeta de datos del juego\n"
            "                    (~/.local/share/brivanta-memory); una baraja propia que hubiera\n"
-           "                    allí se guarda aparte, como Graphics.anterior-FECHA\n"
+           "                    allí se guarda aparte, como Graphics.anterior-FECHA. Los ficheros\n"
+           "                    que no sirven se omiten, diciendo por qué\n"
+           "  --cartas-del-juego\n"
+           "                    vuelve a las cartas del juego: la baraja propia de Graphics se\n"
+           "                    guarda aparte, como Graphics.anterior-FECHA, y nunca se borra\n"
            "  -h, --help        muestra esta ayuda y termina\n"
            "  -v, --version     muestra la versión y termina\n"
            "\n"
-           "Para volver a las cartas del juego, borre esa carpeta Graphics o cámbiele el nombre:\n"
-           "el juego vuelve a enlazar sus imágenes al empezar.\n"
            "Se aceptan también las opciones de Qt, como -platform, -style o -display.\n";
 }
 

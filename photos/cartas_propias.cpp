@@ -1,25 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cartas_propias.h"
 
+#include "bmp.h"
+#include "caras.h"
+#include "lectura.h"
+
 #include <QBuffer>
+#include <QCollator>
+#include <QColorSpace>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QLocale>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cerrno>
-#include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
-#include <iterator>
-#include <optional>
+#include <fstream>
+#include <mutex>
+#include <signal.h>
+#include <span>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -29,78 +41,343 @@ namespace brivanta {
 
 namespace {
 
-constexpr std::array kDensidades{1, 2, 3};
-constexpr int kLadoCara = 32;
 // Photos are decoded at about this many pixels on their short side: enough for the 96-pixel face,
 // and a JPEG decoded at a fraction of its size takes a fraction of the time.
 constexpr int kLadoLectura = 3 * 96;
-// The rest of the set, at every density, from the installed pictures.
-constexpr std::array kOtrasImagenes{"incognita.bmp", "si.bmp", "no.bmp", "f.ico", "m.ico", "d.ico"};
+// What is read of a file to tell what it is.
+constexpr std::size_t kPrincipio = 512;
 
-QString sistema() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString sistema(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString sistema() { return sistema(errno); }
 
-QByteArray ruta8(const QString &ruta) { return QFile::encodeName(ruta); }
+std::string ruta8(const QString &ruta) { return QFile::encodeName(ruta).toStdString(); }
 
-QString nombreDensidad(const QString &nombre, int n) {
-    if (n == 1)
-        return nombre;
-    const qsizetype punto = nombre.lastIndexOf(u'.');
-    return nombre.left(punto) + QStringLiteral("@%1x").arg(n) + nombre.mid(punto);
+QString desde(const std::string &nombre) { return QString::fromStdString(nombre); }
+
+// ---- What a file is, from its first bytes -------------------------------------------------------
+
+enum class Tipo { Nada, Jpeg, Png, Gif, Bmp, Webp, Tiff, Heic, Avif, Video, Svg };
+
+struct Formato {
+    Tipo tipo = Tipo::Nada;
+    const char *lector = nullptr; // QImageReader's name for it; null when it is no picture
+    const char *nombre = nullptr; // as a player knows it
+};
+
+bool empieza(std::span<const char> b, std::string_view firma, std::size_t en = 0) {
+    return b.size() >= en + firma.size() && std::string_view(b.data() + en, firma.size()) == firma;
 }
 
-QString nombreCara(int k) { return QStringLiteral("%1.bmp").arg(k, 2, 10, QLatin1Char('0')); }
-
-// Only a regular file of a sane size is read: a FIFO must not hang the command, a link to a
-// device must not fill the memory. Empty when it cannot be read.
-std::optional<QByteArray> leerAcotado(const QString &ruta, qint64 maximo) {
-    const int fd = ::open(ruta8(ruta).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd == -1)
-        return std::nullopt;
-    const struct Cerrar {
-        int fd;
-        ~Cerrar() { ::close(fd); }
-    } cerrar{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) == -1 || !S_ISREG(st.st_mode) || st.st_size > maximo)
-        return std::nullopt;
-    QByteArray datos;
-    datos.reserve(static_cast<qsizetype>(st.st_size));
-    char trozo[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, trozo, sizeof trozo);
-        if (n == 0)
-            return datos;
-        if (n == -1 && errno == EINTR)
-            continue;
-        // The file may still grow while it is read; the bound holds all the same.
-        if (n == -1 || datos.size() + n > maximo)
-            return std::nullopt;
-        datos.append(trozo, static_cast<qsizetype>(n));
+Formato olfatear(std::span<const char> b) {
+    using namespace std::string_view_literals;
+    if (empieza(b, "\xFF\xD8\xFF"sv))
+        return {Tipo::Jpeg, "jpeg", "JPEG"};
+    if (empieza(b, "\x89PNG\r\n\x1A\n"sv))
+        return {Tipo::Png, "png", "PNG"};
+    if (empieza(b, "GIF87a"sv) || empieza(b, "GIF89a"sv))
+        return {Tipo::Gif, "gif", "GIF"};
+    // "BM" alone starts many a text; the header's own size says it is a bitmap.
+    if (empieza(b, "BM"sv) && b.size() >= 18) {
+        const auto cabecera = static_cast<unsigned char>(b[14]) | static_cast<unsigned char>(b[15]) << 8;
+        if (b[16] == 0 && b[17] == 0 &&
+            (cabecera == 12 || cabecera == 40 || cabecera == 52 || cabecera == 56 || cabecera == 64 ||
+             cabecera == 108 || cabecera == 124))
+            return {Tipo::Bmp, "bmp", "BMP"};
     }
+    if (empieza(b, "RIFF"sv) && empieza(b, "WEBP"sv, 8))
+        return {Tipo::Webp, "webp", "WebP"};
+    if (empieza(b, "II*\0"sv) || empieza(b, "MM\0*"sv))
+        return {Tipo::Tiff, "tiff", "TIFF"};
+    // ISO media files: a phone's HEIC and AVIF photos, and its clips.
+    if (empieza(b, "ftyp"sv, 4) && b.size() >= 12) {
+        const std::string_view marca(b.data() + 8, 4);
+        for (const std::string_view m :
+             {"heic"sv, "heix"sv, "hevc"sv, "hevx"sv, "heim"sv, "heis"sv, "mif1"sv, "msf1"sv})
+            if (marca == m)
+                return {Tipo::Heic, "heif", "HEIC"};
+        if (marca == "avif"sv || marca == "avis"sv)
+            return {Tipo::Avif, "avif", "AVIF"};
+        return {Tipo::Video, nullptr, nullptr};
+    }
+    // A drawing: Qt's reader would lay out its text through the font database, which needs a
+    // display. Never decoded.
+    std::string_view texto(b.data(), b.size());
+    if (texto.starts_with("\xEF\xBB\xBF"sv))
+        texto.remove_prefix(3);
+    while (!texto.empty() &&
+           (texto.front() == ' ' || texto.front() == '\n' || texto.front() == '\r' || texto.front() == '\t'))
+        texto.remove_prefix(1);
+    if (texto.starts_with("<svg"sv) || (texto.starts_with("<?xml"sv) && texto.find("<svg"sv) != texto.npos))
+        return {Tipo::Svg, nullptr, "SVG"};
+    return {};
 }
 
-// The photo upright (as its EXIF orientation says), cut to its centred square, without
-// transparency. Null when Qt cannot read it.
-QImage cuadroDeFoto(const QByteArray &datos) {
-    QBuffer origen;
-    origen.setData(datos);
-    if (!origen.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader lector(&origen);
-    lector.setAutoTransform(true);
-    // The size as stored, before turning: the scaled size is asked in the same terms.
-    const QSize tamano = lector.size();
-    if (tamano.isValid()) {
-        const int corto = std::min(tamano.width(), tamano.height());
-        if (corto > kLadoLectura) {
-            const double f = double(kLadoLectura) / corto;
-            lector.setScaledSize(QSize(std::max(1, int(std::lround(tamano.width() * f))),
-                                       std::max(1, int(std::lround(tamano.height() * f)))));
+// ---- Memory ---------------------------------------------------------------------------------------
+
+// Bytes the decoders may hold at once, shared by the reading threads: one picture larger than it
+// all is still read, alone.
+class Presupuesto {
+public:
+    explicit Presupuesto(qint64 total) : total_(total) {}
+    void tomar(qint64 n) {
+        std::unique_lock l(m_);
+        cv_.wait(l, [&] { return enUso_ == 0 || enUso_ + n <= total_; });
+        enUso_ += n;
+    }
+    void soltar(qint64 n) {
+        {
+            const std::lock_guard l(m_);
+            enUso_ -= n;
         }
+        cv_.notify_all();
     }
-    const QImage leida = lector.read();
-    if (leida.isNull())
-        return {};
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    qint64 total_;
+    qint64 enUso_ = 0;
+};
+
+class Reserva {
+public:
+    Reserva(Presupuesto &p, qint64 n) : p_(p), n_(n) { p_.tomar(n_); }
+    ~Reserva() { p_.soltar(n_); }
+    Reserva(const Reserva &) = delete;
+    Reserva &operator=(const Reserva &) = delete;
+    // Never waits while holding: two readers growing at once would wait on each other.
+    void cambiar(qint64 n) {
+        p_.soltar(n_);
+        n_ = 0;
+        p_.tomar(n);
+        n_ = n;
+    }
+
+private:
+    Presupuesto &p_;
+    qint64 n_;
+};
+
+qint64 memoriaLibre() {
+    std::ifstream f("/proc/meminfo");
+    std::string clave;
+    qint64 kb = 0;
+    std::string unidad;
+    while (f >> clave >> kb >> unidad)
+        if (clave == "MemAvailable:")
+            return kb * 1024;
+    const long paginas = ::sysconf(_SC_AVPHYS_PAGES);
+    const long pagina = ::sysconf(_SC_PAGESIZE);
+    return paginas > 0 && pagina > 0 ? qint64{paginas} * pagina : qint64{1} << 30;
+}
+
+std::uint16_t be16(std::span<const char> d, std::size_t i) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(d[i]) << 8 |
+                                      static_cast<unsigned char>(d[i + 1]));
+}
+
+// What libjpeg holds beyond the picture it hands out: a progressive JPEG keeps every DCT
+// coefficient of the whole picture, two bytes a sample, whatever the scale it is read at.
+qint64 coeficientesProgresivos(std::span<const char> d) {
+    std::size_t i = 2;
+    while (i + 4 <= d.size()) {
+        if (static_cast<unsigned char>(d[i]) != 0xFF) {
+            ++i;
+            continue;
+        }
+        const auto m = static_cast<unsigned char>(d[i + 1]);
+        if (m == 0xFF || m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7)) {
+            i += m == 0xFF ? 1 : 2;
+            continue;
+        }
+        if (m == 0xDA || m == 0xD9)
+            return 0;
+        const std::size_t largo = be16(d, i + 2);
+        const bool sof = m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC;
+        if (sof) {
+            const bool progresivo = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+            if (!progresivo || i + 10 > d.size())
+                return 0;
+            const qint64 alto = be16(d, i + 5);
+            const qint64 ancho = be16(d, i + 7);
+            const std::size_t n = static_cast<unsigned char>(d[i + 9]);
+            int hMax = 1;
+            int vMax = 1;
+            for (std::size_t c = 0; c < n && i + 12 + 3 * c < d.size(); ++c) {
+                const auto hv = static_cast<unsigned char>(d[i + 11 + 3 * c]);
+                hMax = std::max(hMax, hv >> 4);
+                vMax = std::max(vMax, hv & 15);
+            }
+            qint64 bytes = 0;
+            for (std::size_t c = 0; c < n && i + 12 + 3 * c < d.size(); ++c) {
+                const auto hv = static_cast<unsigned char>(d[i + 11 + 3 * c]);
+                const qint64 w = (ancho * std::max(1, hv >> 4) + hMax - 1) / hMax;
+                const qint64 h = (alto * std::max(1, hv & 15) + vMax - 1) / vMax;
+                bytes += (w + 7) / 8 * 8 * ((h + 7) / 8 * 8) * 2;
+            }
+            return bytes;
+        }
+        i += 2 + largo;
+    }
+    return 0;
+}
+
+// ---- Decoding -------------------------------------------------------------------------------------
+
+// Set by the message handler when libjpeg, on this thread, found the photo being read damaged: it
+// decodes what it has and only warns.
+thread_local bool tDanada = false;
+
+// The handler before ours; a message handler has no context of its own.
+std::atomic<QtMessageHandler> gAnterior{nullptr};
+
+void alDecodificar(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
+    const QByteArrayView categoria(contexto.category ? contexto.category : "");
+    if (categoria.startsWith("qt.gui.imageio")) {
+        // The decoders' complaints become one line of the command's own: never shown.
+        if (categoria == "qt.gui.imageio.jpeg" && tipo != QtDebugMsg && tipo != QtInfoMsg &&
+            (texto.contains(QLatin1String("Premature end")) || texto.contains(QLatin1String("Corrupt")) ||
+             texto.contains(QLatin1String("Huffman")) || texto.contains(QLatin1String("resync"))))
+            tDanada = true;
+        return;
+    }
+    if (const QtMessageHandler anterior = gAnterior.load())
+        anterior(tipo, contexto, texto);
+}
+
+// The handler in place while the photos are read, and the earlier one back after.
+class AvisosDecodificadores {
+public:
+    AvisosDecodificadores() { gAnterior = qInstallMessageHandler(alDecodificar); }
+    ~AvisosDecodificadores() { qInstallMessageHandler(gAnterior.load()); }
+    AvisosDecodificadores(const AvisosDecodificadores &) = delete;
+    AvisosDecodificadores &operator=(const AvisosDecodificadores &) = delete;
+};
+
+using Tamanos = std::array<QImage, baraja::kDensidades.size()>;
+
+// A photo made into a face, or why not.
+struct Leida {
+    Tamanos tamanos;
+    QString razon;
+    bool vale() const { return razon.isEmpty(); }
+};
+
+Leida fallo(QString razon) {
+    Leida l;
+    l.razon = std::move(razon);
+    return l;
+}
+
+QString razonLectura(const baraja::Leido &leido) {
+    switch (leido.fallo) {
+    case baraja::Leido::Fallo::NoSeAbre:
+        if (leido.error == EACCES || leido.error == EPERM)
+            return QStringLiteral("no hay permiso para leerlo");
+        return QStringLiteral("no se puede leer (%1)").arg(sistema(leido.error));
+    case baraja::Leido::Fallo::NoRegular:
+        return QStringLiteral("no es un fichero normal");
+    case baraja::Leido::Fallo::Grande:
+        return QStringLiteral("es demasiado grande (más de %1 MiB)")
+            .arg(kTamMaximoFoto / (qint64{1024} * 1024));
+    case baraja::Leido::Fallo::Ninguno:
+        break;
+    }
+    return {};
+}
+
+QString demasiadosPixeles(QSize s) {
+    return QStringLiteral("es demasiado grande (%1 × %2 píxeles; como mucho se leen %3 megapíxeles)")
+        .arg(s.width())
+        .arg(s.height())
+        .arg(kPixelesMaximos / 1'000'000);
+}
+
+struct Lectura {
+    QSet<QByteArray> formatos; // the formats this machine's Qt reads
+    Presupuesto *presupuesto;
+};
+
+// The photo upright (as its EXIF orientation says), in sRGB, cut to its centred square, without
+// transparency.
+Leida leerFoto(const QString &ruta, const Lectura &lectura) {
+    const std::string ruta8_ = ruta8(ruta);
+    const baraja::Leido principio = baraja::leerFichero(ruta8_, kTamMaximoFoto, kPrincipio);
+    if (!principio)
+        return fallo(razonLectura(principio));
+    if (principio.tamano == 0)
+        return fallo(QStringLiteral("está vacío"));
+    const Formato formato = olfatear(principio.bytes);
+    switch (formato.tipo) {
+    case Tipo::Nada:
+        return fallo(QStringLiteral("no es una imagen"));
+    case Tipo::Video:
+        return fallo(QStringLiteral("es un vídeo, no una foto"));
+    case Tipo::Svg:
+        return fallo(QStringLiteral("es un dibujo SVG, no una foto"));
+    default:
+        break;
+    }
+    if (!lectura.formatos.contains(QByteArray(formato.lector)))
+        return fallo(QStringLiteral("es una imagen %1, un formato que este equipo no sabe leer")
+                         .arg(QLatin1String(formato.nombre)));
+
+    // Only pictures are read whole, and no more of them at once than memory allows.
+    Reserva reserva(*lectura.presupuesto, principio.tamano);
+    const baraja::Leido todo = baraja::leerFichero(ruta8_, kTamMaximoFoto);
+    if (!todo)
+        return fallo(razonLectura(todo));
+    const QByteArray bytes =
+        QByteArray::fromRawData(todo.bytes.data(), static_cast<qsizetype>(todo.bytes.size()));
+    QBuffer origen;
+    origen.setData(bytes);
+    if (!origen.open(QIODevice::ReadOnly))
+        return fallo(QStringLiteral("no se puede leer"));
+    QImageReader lector(&origen, formato.lector);
+    // No plugin is asked to guess: the format is the one the bytes say.
+    lector.setAutoDetectImageFormat(false);
+    lector.setDecideFormatFromContent(false);
+    lector.setAutoTransform(true);
+    // The size as stored, before turning (only the header is read): the scaled size is asked in
+    // the same terms.
+    const QSize tamano = lector.size();
+    if (!tamano.isValid() || tamano.isEmpty())
+        return fallo(QStringLiteral("está dañada"));
+    const qint64 pixeles = qint64{tamano.width()} * tamano.height();
+    if (pixeles > kPixelesMaximos)
+        return fallo(demasiadosPixeles(tamano));
+    const int corto = std::min(tamano.width(), tamano.height());
+    qint64 coste = pixeles * 4;
+    if (formato.tipo == Tipo::Jpeg) {
+        // libjpeg decodes at 1/2, 1/4 or 1/8 of the size, but a progressive picture's
+        // coefficients are kept whole.
+        int escala = 1;
+        while (escala < 8 && corto / (escala * 2) >= kLadoLectura)
+            escala *= 2;
+        coste = pixeles * 4 / (qint64{escala} * escala) + coeficientesProgresivos(todo.bytes);
+    } else if (pixeles * 4 > qint64{QImageReader::allocationLimit()} * 1024 * 1024) {
+        // Decoded whole: Qt would refuse it past its limit all the same.
+        return fallo(demasiadosPixeles(tamano));
+    }
+    reserva.cambiar(principio.tamano + coste);
+
+    if (corto > kLadoLectura) {
+        const double f = double(kLadoLectura) / corto;
+        lector.setScaledSize(QSize(std::max(1, int(std::lround(tamano.width() * f))),
+                                   std::max(1, int(std::lround(tamano.height() * f)))));
+    }
+    tDanada = false;
+    QImage leida = lector.read();
+    if (leida.isNull() || tDanada) {
+        tDanada = false;
+        if (lector.error() == QImageReader::UnsupportedFormatError)
+            return fallo(QStringLiteral("es una imagen %1, un formato que este equipo no sabe leer")
+                             .arg(QLatin1String(formato.nombre)));
+        return fallo(QStringLiteral("está dañada"));
+    }
+    // The colours the camera meant: a phone's wide-gamut profile shown as sRGB would look dull.
+    if (leida.colorSpace().isValid() && leida.colorSpace() != QColorSpace(QColorSpace::SRgb))
+        leida.convertToColorSpace(QColorSpace::SRgb);
     const int lado = std::min(leida.width(), leida.height());
     const QImage cuadro = leida.copy((leida.width() - lado) / 2, (leida.height() - lado) / 2, lado, lado);
     // Transparent parts show white, as on paper.
@@ -109,154 +386,264 @@ QImage cuadroDeFoto(const QByteArray &datos) {
     QPainter p(&plano);
     p.drawImage(0, 0, cuadro);
     p.end();
-    return plano;
-}
-
-// A face in the three sizes, from 32 to 96 pixels; null pictures when the file is no picture Qt
-// can read.
-using Tamanos = std::array<QImage, kDensidades.size()>;
-
-Tamanos carasDeFoto(const QString &ruta) {
-    Tamanos tamanos;
-    const std::optional<QByteArray> bytes = leerAcotado(ruta, kTamMaximoFoto);
-    const QImage cuadro = bytes ? cuadroDeFoto(*bytes) : QImage();
-    if (cuadro.isNull())
-        return tamanos;
-    // Each size from the photo itself, not from the next one: the smoothest scaling.
-    for (std::size_t i = 0; i < kDensidades.size(); ++i) {
-        const int lado = kLadoCara * kDensidades[i];
-        tamanos[i] = cuadro.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                         .convertToFormat(QImage::Format_RGB32);
+    Leida hecha;
+    // Each size from the photo itself, not from the next one: the sharpest scaling.
+    for (std::size_t i = 0; i < baraja::kDensidades.size(); ++i) {
+        const int l = baraja::kLado * baraja::kDensidades[i];
+        hecha.tamanos[i] = plano.scaled(l, l, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
     }
-    return tamanos;
+    return hecha;
 }
 
 // A phone's photo takes tens of milliseconds to decode even at an eighth of its size: the photos
-// are decoded side by side, on every core.
-std::vector<Tamanos> carasEnParalelo(const QStringList &rutas) {
-    std::vector<Tamanos> hechas(static_cast<std::size_t>(rutas.size()));
-    std::atomic<qsizetype> siguiente{0};
+// are decoded side by side, one thread a core, while this thread reports the progress. An
+// exception on a reading thread is carried here.
+std::vector<Leida> leerEnParalelo(const QStringList &rutas, const Lectura &lectura,
+                                  const AvanceCartas &avance, int vistasAntes, int total) {
+    const auto n = static_cast<std::size_t>(rutas.size());
+    std::vector<Leida> hechas(n);
+    std::mutex m;
+    std::condition_variable cv;
+    std::size_t terminadas = 0;
+    std::exception_ptr error;
+    std::atomic<bool> parar{false};
+    std::atomic<std::size_t> siguiente{0};
     const auto trabajar = [&] {
-        for (qsizetype i = siguiente++; i < rutas.size(); i = siguiente++)
-            hechas[static_cast<std::size_t>(i)] = carasDeFoto(rutas[i]);
+        for (std::size_t i = siguiente++; i < n && !parar; i = siguiente++) {
+            try {
+                hechas[i] = leerFoto(rutas[static_cast<qsizetype>(i)], lectura);
+            } catch (...) {
+                const std::lock_guard l(m);
+                if (!error)
+                    error = std::current_exception();
+                parar = true;
+            }
+            {
+                const std::lock_guard l(m);
+                ++terminadas;
+            }
+            cv.notify_all();
+        }
     };
-    const auto hilos =
-        std::min<qsizetype>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U), rutas.size());
-    std::vector<std::jthread> otros;
-    for (qsizetype h = 1; h < hilos; ++h)
-        otros.emplace_back(trabajar);
-    trabajar();
-    otros.clear(); // joined
+    const std::size_t hilos =
+        std::min<std::size_t>(std::clamp(std::thread::hardware_concurrency(), 1U, 8U), n);
+    bool cancelado = false;
+    {
+        std::vector<std::jthread> otros;
+        // Joined on the way out, whatever happens here.
+        const struct Parar {
+            std::atomic<bool> &p;
+            ~Parar() { p = true; }
+        } alSalir{parar};
+        try {
+            for (std::size_t h = 0; h < hilos; ++h)
+                otros.emplace_back(trabajar);
+        } catch (...) {
+            // No thread for this one: the ones already started, or this thread, do the work.
+            if (otros.empty())
+                trabajar();
+        }
+        std::size_t vistas = 0;
+        for (;;) {
+            std::unique_lock l(m);
+            cv.wait(l, [&] { return terminadas != vistas || terminadas == n || parar; });
+            vistas = terminadas;
+            const bool parado = parar;
+            l.unlock();
+            if (avance && !avance(vistasAntes + static_cast<int>(vistas), total)) {
+                cancelado = true;
+                parar = true;
+            }
+            if (vistas == n || parado || cancelado)
+                break;
+        }
+    }
+    if (error)
+        std::rethrow_exception(error);
+    if (cancelado)
+        throw ErrorCartas(QStringLiteral("se ha cancelado; no se ha cambiado nada"));
     return hechas;
 }
 
-void agregar16(QByteArray &b, quint16 v) {
-    b.append(static_cast<char>(v & 0xFF));
-    b.append(static_cast<char>(v >> 8));
+// ---- Choosing -------------------------------------------------------------------------------------
+
+struct Elegidas {
+    std::vector<Tamanos> caras;
+    QStringList nombres;
+    QList<Omitida> omitidas;
+    bool sobran = false;
+};
+
+QByteArray clave(const QImage &cara32) {
+    return {reinterpret_cast<const char *>(cara32.constBits()), static_cast<qsizetype>(cara32.sizeInBytes())};
 }
 
-void agregar32(QByteArray &b, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
-}
+// Photo after photo in the folder's order until the set is full: one that cannot be read is left
+// out with its reason, one that looks the same on the board (32 × 32) as an earlier one too, and
+// the next takes its place.
+Elegidas elegirFotos(const QString &fotos, const QStringList &nombres, const AvanceCartas &avance) {
+    const QDir carpeta(fotos);
+    Lectura lectura;
+    for (const QByteArray &f : QImageReader::supportedImageFormats())
+        lectura.formatos.insert(f);
+    Presupuesto presupuesto(std::max<qint64>(qint64{64} << 20, memoriaLibre() / 2));
+    lectura.presupuesto = &presupuesto;
 
-// An uncompressed 24-bit bitmap, bottom-up: the files the game decodes on its fast path.
-QByteArray bmp24(const QImage &imagen) {
-    const QImage img = imagen.convertToFormat(QImage::Format_RGB32);
-    const int ancho = img.width();
-    const int alto = img.height();
-    const int fila = (ancho * 3 + 3) & ~3;
-    const auto pixeles = static_cast<quint32>(fila * alto);
-    QByteArray b("BM");
-    b.reserve(54 + fila * alto);
-    agregar32(b, 54 + pixeles);
-    agregar32(b, 0);
-    agregar32(b, 54);
-    agregar32(b, 40);
-    agregar32(b, static_cast<quint32>(ancho));
-    agregar32(b, static_cast<quint32>(alto));
-    agregar16(b, 1);
-    agregar16(b, 24);
-    agregar32(b, 0);
-    agregar32(b, pixeles);
-    agregar32(b, 3780); // 96 dpi
-    agregar32(b, 3780);
-    agregar32(b, 0);
-    agregar32(b, 0);
-    for (int y = alto - 1; y >= 0; --y) {
-        const auto *linea = reinterpret_cast<const QRgb *>(img.constScanLine(y));
-        for (int x = 0; x < ancho; ++x) {
-            b.append(static_cast<char>(qBlue(linea[x])));
-            b.append(static_cast<char>(qGreen(linea[x])));
-            b.append(static_cast<char>(qRed(linea[x])));
+    Elegidas e;
+    QHash<QByteArray, QString> vistas;
+    const auto total = static_cast<int>(nombres.size());
+    qsizetype proxima = 0;
+    // A photo is usable when it reads and is no duplicate; false when it was left out.
+    const auto tomar = [&](const QString &nombre, Leida &leida, bool guardar) {
+        if (!leida.vale()) {
+            if (guardar)
+                e.omitidas.append({nombre, leida.razon});
+            return false;
         }
-        b.append(QByteArray(fila - ancho * 3, '\0'));
-    }
-    return b;
-}
-
-// A new file with all its bytes, or an error naming it.
-void escribirNuevo(const QString &ruta, const QByteArray &datos) {
-    const auto error = [&ruta] {
-        return ErrorCartas(
-            QStringLiteral("no se puede escribir %1 (%2); no se ha cambiado nada").arg(ruta, sistema()));
+        const QByteArray k = clave(leida.tamanos[0]);
+        if (const auto it = vistas.constFind(k); it != vistas.cend()) {
+            if (guardar)
+                e.omitidas.append(
+                    {nombre, QStringLiteral("sale igual que %1 a 32 × 32 píxeles, el tamaño de las cartas "
+                                            "en el tablero")
+                                 .arg(*it)});
+            return false;
+        }
+        if (guardar) {
+            vistas.insert(k, nombre);
+            e.caras.push_back(std::move(leida.tamanos));
+            e.nombres.append(nombre);
+        }
+        return true;
     };
-    const int fd = ::open(ruta8(ruta).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd == -1)
-        throw error();
-    qsizetype hecho = 0;
-    while (hecho < datos.size()) {
-        const ssize_t n = ::write(fd, datos.constData() + hecho, static_cast<size_t>(datos.size() - hecho));
-        if (n == -1 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = ENOSPC;
-            const ErrorCartas e = error();
-            ::close(fd);
-            throw e;
+    while (std::ssize(e.caras) < kCarasBaraja && proxima < nombres.size()) {
+        const QStringList tanda = nombres.mid(proxima, kCarasBaraja - std::ssize(e.caras));
+        QStringList rutas;
+        for (const QString &nombre : tanda)
+            rutas.append(carpeta.filePath(nombre));
+        std::vector<Leida> hechas = leerEnParalelo(rutas, lectura, avance, static_cast<int>(proxima), total);
+        proxima += tanda.size();
+        for (qsizetype i = 0; i < tanda.size(); ++i)
+            tomar(tanda[i], hechas[static_cast<std::size_t>(i)], true);
+    }
+    // One more usable picture is enough to say that some were left out.
+    while (!e.sobran && proxima < nombres.size()) {
+        std::vector<Leida> una = leerEnParalelo({carpeta.filePath(nombres[proxima])}, lectura, avance,
+                                                static_cast<int>(proxima), total);
+        e.sobran = tomar(nombres[proxima], una[0], false);
+        ++proxima;
+    }
+    return e;
+}
+
+// ---- Writing --------------------------------------------------------------------------------------
+
+std::string bmp(const QImage &imagen) {
+    const QImage img = imagen.convertToFormat(QImage::Format_RGB32);
+    const auto paso = static_cast<std::size_t>(img.bytesPerLine()) / 4;
+    const std::span pixeles(reinterpret_cast<const std::uint32_t *>(img.constBits()),
+                            paso * static_cast<std::size_t>(img.height()));
+    const std::vector<std::uint8_t> b = baraja::bmp24(img.width(), img.height(), pixeles, paso);
+    return {b.begin(), b.end()};
+}
+
+// The set being built, in a hidden folder of its own beside where it goes; removed, with the files
+// written into it, unless it was handed over.
+class CarpetaNueva {
+public:
+    CarpetaNueva(const SistemaCartas &sf, QString ruta) : sf_(sf), ruta_(std::move(ruta)) {
+        if (sf_.mkdir(ruta8(ruta_), 0777) == -1)
+            throw ErrorCartas(
+                QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada").arg(ruta_, sistema()));
+    }
+    ~CarpetaNueva() {
+        if (ruta_.isEmpty())
+            return;
+        for (const std::string &f : ficheros_)
+            sf_.unlink(f);
+        sf_.rmdir(ruta8(ruta_));
+    }
+    CarpetaNueva(const CarpetaNueva &) = delete;
+    CarpetaNueva &operator=(const CarpetaNueva &) = delete;
+
+    const QString &ruta() const { return ruta_; }
+    void escribir(const std::string &nombre, std::string_view datos) {
+        const std::string f = ruta8(QDir(ruta_).filePath(desde(nombre)));
+        if (sf_.escribirNuevo(f, datos) == -1) {
+            const int error = errno;
+            // A partly written file is removed too.
+            ficheros_.push_back(f);
+            throw ErrorCartas(QStringLiteral("no se puede escribir %1 (%2); no se ha cambiado nada")
+                                  .arg(QFile::decodeName(f.c_str()), sistema(error)));
         }
-        hecho += n;
+        ficheros_.push_back(f);
     }
-    if (::close(fd) == -1)
-        throw error();
-}
-
-// The new set on disk before it replaces anything: one flush of its file system, instead of one
-// per file, which on a journaling file system costs a commit each.
-void guardarEnDisco(const QString &carpeta) {
-    const int fd = ::open(ruta8(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd == -1 || ::syncfs(fd) == -1) {
-        const ErrorCartas e(
-            QStringLiteral("no se pueden guardar las cartas nuevas en %1 (%2); no se ha cambiado nada")
-                .arg(carpeta, sistema()));
-        if (fd != -1)
-            ::close(fd);
-        throw e;
+    // The set on disk before it replaces anything: one flush of its file system, instead of one
+    // per file, which on a journaling file system costs a commit each.
+    void guardar() {
+        if (sf_.syncfs(ruta8(ruta_)) == -1)
+            throw ErrorCartas(
+                QStringLiteral("no se pueden guardar las cartas nuevas en %1 (%2); no se ha cambiado nada")
+                    .arg(ruta_, sistema()));
     }
-    ::close(fd);
+    // In place: the folder is no longer this command's to remove.
+    void entregar() { ruta_.clear(); }
+
+private:
+    const SistemaCartas &sf_;
+    QString ruta_;
+    std::vector<std::string> ficheros_;
+};
+
+struct Copia {
+    std::string nombre;
+    std::vector<char> datos;
+};
+
+// The rest of the set, from the installed pictures; the plain ones must be there.
+std::vector<Copia> copiasInstaladas(const QString &instaladas, int propias) {
+    std::vector<std::string> resto;
+    for (int k = propias + 1; k <= kCarasBaraja; ++k)
+        resto.push_back(baraja::nombreCara(k));
+    for (const std::string_view m : baraja::kMarcas)
+        resto.emplace_back(m);
+    for (const std::string_view i : baraja::kIconosNivel)
+        resto.emplace_back(i);
+    std::vector<Copia> copias;
+    for (const int d : baraja::kDensidades)
+        for (const std::string &nombre : resto) {
+            const std::string denso = baraja::conDensidad(nombre, d);
+            const QString ruta = QDir(instaladas).filePath(desde(denso));
+            baraja::Leido leido = baraja::leerFichero(ruta8(ruta), kTamMaximoFoto);
+            if (!leido && d == 1)
+                throw ErrorCartas(
+                    QStringLiteral(
+                        "no se puede leer %1 de las imágenes del juego; vuelva a instalar el juego")
+                        .arg(ruta));
+            if (leido)
+                copias.push_back({denso, std::move(leido.bytes)});
+        }
+    return copias;
 }
 
-// The rename that put a set in place lasts only once its folder is on disk too.
-void sincronizarCarpeta(const QString &carpeta) {
-    const int fd = ::open(ruta8(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd == -1)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+// Faces 1..k named from the photos' files, the rest as the installed set names them.
+std::string textoDeLaBaraja(const QStringList &fotos, const QString &instaladas) {
+    baraja::Caras caras;
+    const baraja::Caras delJuego = baraja::cargarCaras(ruta8(instaladas));
+    caras.origen = baraja::Caras::Origen::Fotos;
+    caras.propias = static_cast<int>(fotos.size());
+    for (int k = 1; k <= kCarasBaraja; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        caras.nombres[i] = k <= fotos.size() ? QFileInfo(fotos[k - 1]).completeBaseName().toStdString()
+                                             : delJuego.nombres[i];
+    }
+    return baraja::textoCaras(caras);
 }
 
-// Removes the set being built (only the files this command wrote there) after a failure.
-void quitarNueva(const QString &carpeta) {
-    QDir d(carpeta);
-    for (const QString &f : d.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        ::unlink(ruta8(d.filePath(f)).constData());
-    ::rmdir(ruta8(carpeta).constData());
-}
+// ---- Putting in place -----------------------------------------------------------------------------
 
-int renombrar(const QString &de, const QString &a, unsigned modo) {
-    return ::renameat2(AT_FDCWD, ruta8(de).constData(), AT_FDCWD, ruta8(a).constData(), modo);
-}
+bool sinIntercambio(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
 // A free name beside `graficos` that says what it holds: Graphics.anterior-2026-12-16, then -2...
 QString nombreAparte(const QString &graficos) {
@@ -264,214 +651,239 @@ QString nombreAparte(const QString &graficos) {
         graficos + QStringLiteral(".anterior-") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QString nombre = base;
     struct stat st {};
-    for (int n = 2; ::lstat(ruta8(nombre).constData(), &st) == 0; ++n)
+    for (int n = 2; ::lstat(ruta8(nombre).c_str(), &st) == 0; ++n)
         nombre = base + QStringLiteral("-%1").arg(n);
     return nombre;
 }
 
+// The installed pictures, whatever folder they stand in: their caras.txt says so.
+bool sonLasDelJuego(const QString &graficos) {
+    return baraja::cargarCaras(ruta8(graficos)).origen == baraja::Caras::Origen::Juego;
+}
+
+const QRegularExpression &patronNuevas() {
+    static const QRegularExpression p(QStringLiteral("^\\.Graphics\\.nuevas-([0-9]{1,9})$"));
+    return p;
+}
+
+// Building folders of earlier runs that ended before they were done: only the user's own, only
+// of a process that is gone, only holding files.
+void barrerRestos(const QString &datos, const SistemaCartas &sf) {
+    const QDir carpeta(datos);
+    for (const QString &nombre :
+         carpeta.entryList(QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = patronNuevas().match(nombre);
+        if (!m.hasMatch())
+            continue;
+        const pid_t pid = m.captured(1).toInt();
+        const QString ruta = carpeta.filePath(nombre);
+        struct stat st {};
+        if (pid <= 0 || pid == ::getpid() || ::lstat(ruta8(ruta).c_str(), &st) == -1 ||
+            !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        const QDir resto(ruta);
+        QStringList ficheros;
+        bool soloFicheros = true;
+        for (const QString &f :
+             resto.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+            struct stat de {};
+            soloFicheros =
+                soloFicheros && ::lstat(ruta8(resto.filePath(f)).c_str(), &de) == 0 && S_ISREG(de.st_mode);
+            ficheros.append(f);
+        }
+        if (!soloFicheros)
+            continue;
+        for (const QString &f : ficheros)
+            sf.unlink(ruta8(resto.filePath(f)));
+        sf.rmdir(ruta8(ruta));
+    }
+}
+
+// What Graphics is now.
+enum class Actual { Nada, Enlace, Propia, DelJuego };
+
+Actual queHay(const QString &graficos) {
+    struct stat st {};
+    if (::lstat(ruta8(graficos).c_str(), &st) == -1)
+        return Actual::Nada;
+    if (S_ISLNK(st.st_mode))
+        return Actual::Enlace;
+    if (S_ISDIR(st.st_mode) && sonLasDelJuego(graficos))
+        return Actual::DelJuego;
+    return Actual::Propia;
+}
+
+ErrorCartas lasDelJuego(const QString &graficos) {
+    return ErrorCartas(QStringLiteral("%1 son las imágenes del juego; haga las cartas con el juego "
+                                      "instalado o en otra carpeta. No se ha cambiado nada")
+                           .arg(graficos));
+}
+
+// Puts `nueva` in place as `graficos`; returns where the player's earlier set went. The link or
+// the earlier set is never removed before the new set stands in its place.
+QString ponerEnSuSitio(CarpetaNueva &nueva, const QString &graficos, Actual actual, const SistemaCartas &sf,
+                       QStringList &avisos) {
+    const std::string n8 = ruta8(nueva.ruta());
+    const std::string g8 = ruta8(graficos);
+    const auto noSePone = [&](int error) {
+        return ErrorCartas(
+            QStringLiteral("no se pueden poner las cartas nuevas en %1 (%2); no se ha cambiado nada")
+                .arg(graficos, sistema(error)));
+    };
+    if (actual == Actual::Nada) {
+        if (sf.renombrar(n8, g8, RENAME_NOREPLACE) == -1)
+            throw noSePone(errno);
+        nueva.entregar();
+        return {};
+    }
+    const bool propia = actual == Actual::Propia;
+    QString aparte =
+        propia ? nombreAparte(graficos)
+               : QFileInfo(graficos).dir().filePath(QStringLiteral(".Graphics.enlace-%1").arg(::getpid()));
+    const std::string a8 = ruta8(aparte);
+    // One exchange puts the new set in place; the old one, or the link, is then left under the
+    // building folder's name.
+    if (sf.renombrar(n8, g8, RENAME_EXCHANGE) == 0) {
+        if (!propia) {
+            nueva.entregar();
+            if (sf.unlink(n8) == -1)
+                avisos.append(QStringLiteral("el enlace a las imágenes del juego ha quedado en %1 (%2)")
+                                  .arg(QFile::decodeName(n8.c_str()), sistema()));
+            return {};
+        }
+        if (sf.renombrar(n8, a8, RENAME_NOREPLACE) == 0) {
+            nueva.entregar();
+            return aparte;
+        }
+        const int error = errno;
+        // The earlier set must not stay under a building folder's name: back as it was.
+        if (sf.renombrar(n8, g8, RENAME_EXCHANGE) == 0)
+            throw noSePone(error);
+        nueva.entregar();
+        throw ErrorCartas(
+            QStringLiteral("las cartas nuevas están en %1, pero las que había se han quedado en %2 "
+                           "(%3); cámbiele el nombre para no perderlas")
+                .arg(graficos, QFile::decodeName(n8.c_str()), sistema(error)));
+    }
+    if (!sinIntercambio(errno))
+        throw noSePone(errno);
+    // No exchange here (NFS, sshfs): the old one aside first, the new one in, and only then the
+    // link removed; on failure the old one goes back.
+    if (sf.renombrar(g8, a8, RENAME_NOREPLACE) == -1)
+        throw noSePone(errno);
+    if (sf.renombrar(n8, g8, RENAME_NOREPLACE) == -1) {
+        const int error = errno;
+        if (sf.renombrar(a8, g8, RENAME_NOREPLACE) == 0)
+            throw noSePone(error);
+        throw ErrorCartas(
+            QStringLiteral("no se pueden poner las cartas nuevas en %1 (%2), y %3 ha quedado en %4")
+                .arg(graficos, sistema(error),
+                     propia ? QStringLiteral("la baraja que había")
+                            : QStringLiteral("el enlace a las imágenes del juego"),
+                     aparte));
+    }
+    nueva.entregar();
+    if (propia)
+        return aparte;
+    if (sf.unlink(a8) == -1)
+        avisos.append(QStringLiteral("el enlace a las imágenes del juego ha quedado en %1 (%2)")
+                          .arg(aparte, sistema()));
+    return {};
+}
+
 } // namespace
 
-QStringList fotosEnOrden(const QString &carpeta) {
-    QStringList nombres = QDir(carpeta).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-    // Runs of digits compare by value, the rest character by character: what a file manager shows.
-    const auto antes = [](const QString &a, const QString &b) {
-        qsizetype i = 0;
-        qsizetype j = 0;
-        while (i < a.size() && j < b.size()) {
-            if (a[i].isDigit() && b[j].isDigit()) {
-                qsizetype fi = i;
-                qsizetype fj = j;
-                while (fi < a.size() && a[fi].isDigit())
-                    ++fi;
-                while (fj < b.size() && b[fj].isDigit())
-                    ++fj;
-                // Leading zeros do not count; then the longer number is the larger.
-                QStringView na = QStringView(a).mid(i, fi - i);
-                QStringView nb = QStringView(b).mid(j, fj - j);
-                while (na.size() > 1 && na.front() == u'0')
-                    na = na.mid(1);
-                while (nb.size() > 1 && nb.front() == u'0')
-                    nb = nb.mid(1);
-                if (na.size() != nb.size())
-                    return na.size() < nb.size();
-                if (const int c = na.compare(nb); c != 0)
-                    return c < 0;
-                i = fi;
-                j = fj;
-                continue;
-            }
-            if (a[i] != b[j])
-                return a[i] < b[j];
-            ++i;
-            ++j;
-        }
-        if (a.size() - i != b.size() - j)
-            return a.size() - i < b.size() - j;
-        return a < b; // "foto01" and "foto1" still in a fixed order
+QStringList ordenarComoCarpeta(QStringList nombres) {
+    QLocale idioma;
+    // Under the C locale Qt's collator compares code units and ignores numeric mode.
+    if (idioma.language() == QLocale::C)
+        idioma = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator orden(idioma);
+    orden.setNumericMode(true);
+    orden.setCaseSensitivity(Qt::CaseInsensitive);
+    // The name before its extension first, as file managers do: "IMG_1.jpg" before "IMG_1 (1).jpg".
+    const auto partes = [](const QString &n) {
+        const qsizetype punto = n.lastIndexOf(u'.');
+        return punto > 0 ? std::pair{QStringView(n).left(punto), QStringView(n).mid(punto)}
+                         : std::pair{QStringView(n), QStringView()};
     };
-    std::sort(nombres.begin(), nombres.end(), antes);
+    std::sort(nombres.begin(), nombres.end(), [&](const QString &a, const QString &b) {
+        const auto [baseA, extA] = partes(a);
+        const auto [baseB, extB] = partes(b);
+        int c = orden.compare(baseA, baseB);
+        if (c == 0)
+            c = orden.compare(extA, extB);
+        // "foto01" and "foto1" are one number to the collator: still in a fixed order.
+        return c != 0 ? c < 0 : a < b;
+    });
     return nombres;
 }
 
-InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas) {
-    InformeCartas informe;
+QStringList fotosEnOrden(const QString &carpeta) {
+    return ordenarComoCarpeta(QDir(carpeta).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted));
+}
+
+InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas,
+                          const SistemaCartas &sf, const AvanceCartas &avance) {
     const QDir carpeta(fotos);
     if (!carpeta.exists() || !carpeta.isReadable())
         throw ErrorCartas(QStringLiteral("no se puede leer la carpeta de fotos %1").arg(fotos));
+    const QString graficos = QDir(datos).absoluteFilePath(QStringLiteral("Graphics"));
+    const Actual actual = queHay(graficos);
+    if (actual == Actual::DelJuego)
+        throw lasDelJuego(graficos);
+    barrerRestos(QDir(datos).absolutePath(), sf);
 
-    // Every face in every size, from the photos, before anything is written.
-    std::vector<Tamanos> caras;
+    // List and decode: every face in every size, before anything is written.
     const QStringList nombres = fotosEnOrden(fotos);
-    qsizetype proxima = 0;
-    while (std::ssize(caras) < kCarasBaraja && proxima < nombres.size()) {
-        const QStringList tanda = nombres.mid(proxima, kCarasBaraja - std::ssize(caras));
-        proxima += tanda.size();
-        QStringList rutas;
-        for (const QString &nombre : tanda)
-            rutas.append(carpeta.filePath(nombre));
-        std::vector<Tamanos> hechas = carasEnParalelo(rutas);
-        for (qsizetype i = 0; i < tanda.size(); ++i) {
-            if (hechas[static_cast<std::size_t>(i)][0].isNull()) {
-                informe.omitidas.append(tanda[i]);
-            } else {
-                caras.push_back(std::move(hechas[static_cast<std::size_t>(i)]));
-                informe.usadas.append(tanda[i]);
-            }
-        }
-    }
-    // One more picture is enough to say that some were left out.
-    for (; proxima < nombres.size() && !informe.sobran; ++proxima) {
-        if (const auto bytes = leerAcotado(carpeta.filePath(nombres[proxima]), kTamMaximoFoto)) {
-            QBuffer b;
-            b.setData(*bytes);
-            informe.sobran = b.open(QIODevice::ReadOnly) && QImageReader(&b).canRead();
-        }
-    }
-    if (caras.empty()) {
-        if (informe.omitidas.isEmpty())
+    Elegidas elegidas = [&] {
+        const AvisosDecodificadores avisos;
+        return elegirFotos(fotos, nombres, avance);
+    }();
+    if (elegidas.caras.empty()) {
+        if (elegidas.omitidas.isEmpty())
             throw ErrorCartas(
                 QStringLiteral("no hay ningún fichero en %1; no se ha cambiado nada").arg(fotos));
-        throw ErrorCartas(
-            QStringLiteral(
-                "ningún fichero de %1 es una imagen que se pueda leer (%2); no se ha cambiado nada")
-                .arg(fotos, informe.omitidas.join(QStringLiteral(", "))));
+        QStringList razones;
+        for (const Omitida &o : std::as_const(elegidas.omitidas))
+            razones.append(o.nombre + QStringLiteral(": ") + o.razon);
+        throw ErrorCartas(QStringLiteral("ningún fichero de %1 es una foto que se pueda usar (%2); no se ha "
+                                         "cambiado nada")
+                              .arg(fotos, razones.join(QStringLiteral("; "))));
     }
+    const auto propias = static_cast<int>(elegidas.caras.size());
+    const std::vector<Copia> copias = copiasInstaladas(instaladas, propias);
+    const std::string texto = textoDeLaBaraja(elegidas.nombres, instaladas);
 
-    // Two faces a player cannot tell apart on the board make a game that cannot be won fairly.
-    QStringList iguales;
-    QHash<QByteArray, qsizetype> vistas;
-    for (qsizetype k = 0; k < std::ssize(caras); ++k) {
-        const QImage &c = caras[static_cast<std::size_t>(k)][0];
-        const QByteArray clave(reinterpret_cast<const char *>(c.constBits()), c.sizeInBytes());
-        if (const auto it = vistas.constFind(clave); it != vistas.cend())
-            iguales.append(QStringLiteral("%1 y %2").arg(informe.usadas[*it], informe.usadas[k]));
-        else
-            vistas.insert(clave, k);
-    }
-    if (!iguales.isEmpty())
-        throw ErrorCartas(
-            QStringLiteral("estas fotos salen iguales a 32 × 32 píxeles y no se distinguirían en "
-                           "el tablero: %1; quite una de cada pareja. No se ha cambiado nada")
-                .arg(iguales.join(QStringLiteral("; "))));
+    // Write, flush, put in place.
+    CarpetaNueva nueva(sf,
+                       QDir(datos).absoluteFilePath(QStringLiteral(".Graphics.nuevas-%1").arg(::getpid())));
+    for (int k = 1; k <= propias; ++k)
+        for (std::size_t i = 0; i < baraja::kDensidades.size(); ++i)
+            nueva.escribir(baraja::conDensidad(baraja::nombreCara(k), baraja::kDensidades[i]),
+                           bmp(elegidas.caras[static_cast<std::size_t>(k - 1)][i]));
+    for (const Copia &c : copias)
+        nueva.escribir(c.nombre, std::string_view(c.datos.data(), c.datos.size()));
+    nueva.escribir(std::string(baraja::kFicheroCaras), texto);
+    nueva.guardar();
 
-    // The rest of the set, from the installed pictures; the plain ones must be there.
-    struct Copia {
-        QString nombre;
-        QByteArray datos;
-    };
-    std::vector<Copia> copias;
-    const QDir origen(instaladas);
-    for (const int n : kDensidades) {
-        QStringList resto;
-        for (int k = static_cast<int>(caras.size()) + 1; k <= kCarasBaraja; ++k)
-            resto.append(nombreCara(k));
-        for (const char *otra : kOtrasImagenes)
-            resto.append(QLatin1String(otra));
-        for (const QString &nombre : std::as_const(resto)) {
-            const QString denso = nombreDensidad(nombre, n);
-            std::optional<QByteArray> bytes = leerAcotado(origen.filePath(denso), kTamMaximoFoto);
-            if (!bytes && n == 1)
-                throw ErrorCartas(
-                    QStringLiteral(
-                        "no se puede leer %1 de las imágenes del juego; vuelva a instalar el juego")
-                        .arg(origen.filePath(denso)));
-            if (bytes)
-                copias.push_back({denso, *std::move(bytes)});
-        }
-    }
-
-    // Built in a folder of its own beside the old set, then put in place in one step.
-    const QDir destino(datos);
-    const QString graficos = destino.absoluteFilePath(QStringLiteral("Graphics"));
-    struct stat antes {};
-    const bool habia = ::lstat(ruta8(graficos).constData(), &antes) == 0;
-    const bool propia = habia && !S_ISLNK(antes.st_mode);
-    if (propia && S_ISDIR(antes.st_mode)) {
-        // The self-contained game's only pictures are not the player's to replace.
-        struct stat inst {};
-        if (::stat(ruta8(instaladas).constData(), &inst) == 0 && inst.st_dev == antes.st_dev &&
-            inst.st_ino == antes.st_ino)
-            throw ErrorCartas(QStringLiteral("%1 son las imágenes del juego; haga las cartas con el juego "
-                                             "instalado o en otra carpeta. No se ha cambiado nada")
-                                  .arg(graficos));
-    }
-    const QString nueva = destino.absoluteFilePath(QStringLiteral(".Graphics.nuevas-%1").arg(::getpid()));
-    if (::mkdir(ruta8(nueva).constData(), 0777) == -1)
-        throw ErrorCartas(
-            QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada").arg(nueva, sistema()));
-    QString aparte;
-    try {
-        for (std::size_t k = 0; k < caras.size(); ++k)
-            for (std::size_t i = 0; i < kDensidades.size(); ++i)
-                escribirNuevo(
-                    QDir(nueva).filePath(nombreDensidad(nombreCara(static_cast<int>(k) + 1), kDensidades[i])),
-                    bmp24(caras[k][i]));
-        for (const Copia &c : copias)
-            escribirNuevo(QDir(nueva).filePath(c.nombre), c.datos);
-        guardarEnDisco(nueva);
-
-        const auto noSePone = [&] {
-            return ErrorCartas(QStringLiteral("no se pueden poner las cartas nuevas en %1 (%2); no se ha "
-                                              "cambiado nada")
-                                   .arg(graficos, sistema()));
-        };
-        if (!habia) {
-            if (renombrar(nueva, graficos, RENAME_NOREPLACE) == -1)
-                throw noSePone();
-        } else {
-            if (propia)
-                aparte = nombreAparte(graficos);
-            // One exchange puts the new set in place; the old one, or the link, is then left
-            // under the new set's name. Where the file system cannot exchange, two renames.
-            if (renombrar(nueva, graficos, RENAME_EXCHANGE) == 0) {
-                if (propia) {
-                    if (renombrar(nueva, aparte, RENAME_NOREPLACE) == -1)
-                        aparte = nueva;
-                } else {
-                    ::unlink(ruta8(nueva).constData());
-                }
-            } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-                if (propia ? renombrar(graficos, aparte, RENAME_NOREPLACE) == -1
-                           : ::unlink(ruta8(graficos).constData()) == -1)
-                    throw noSePone();
-                if (renombrar(nueva, graficos, RENAME_NOREPLACE) == -1) {
-                    const ErrorCartas e = noSePone();
-                    if (propia)
-                        renombrar(aparte, graficos, RENAME_NOREPLACE);
-                    throw e;
-                }
-            } else {
-                throw noSePone();
-            }
-        }
-    } catch (...) {
-        quitarNueva(nueva);
-        throw;
-    }
-    sincronizarCarpeta(datos);
+    InformeCartas informe;
+    informe.anterior = ponerEnSuSitio(nueva, graficos, actual, sf, informe.avisos);
+    // The rename lasts only once its folder is on disk too.
+    if (sf.fsyncCarpeta(ruta8(QDir(datos).absolutePath())) == -1)
+        informe.avisos.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
+                                  .arg(QDir(datos).absolutePath(), sistema()));
+    informe.usadas = elegidas.nombres;
+    informe.sobran = elegidas.sobran;
+    informe.omitidas = elegidas.omitidas;
     informe.graficos = graficos;
-    informe.anterior = aparte;
     return informe;
+}
+
+QString lineaOmitida(const Omitida &omitida) {
+    return QStringLiteral("se omite %1: %2").arg(omitida.nombre, omitida.razon);
 }
 
 QStringList lineasInforme(const InformeCartas &informe) {
@@ -489,10 +901,75 @@ QStringList lineasInforme(const InformeCartas &informe) {
                                                   .arg(kCarasBaraja));
     if (!informe.anterior.isEmpty())
         lineas.append(QStringLiteral("las cartas que había están ahora en %1").arg(informe.anterior));
-    lineas.append(QStringLiteral("cartas nuevas en %1; para volver a las del juego, borre esa carpeta o "
-                                 "cámbiele el nombre")
+    lineas.append(informe.avisos);
+    lineas.append(QStringLiteral("cartas nuevas en %1; para volver a las del juego: brivanta-memory "
+                                 "--cartas-del-juego")
                       .arg(informe.graficos));
     return lineas;
+}
+
+QString volverALasDelJuego(const QString &datos, const QString &instaladas, const SistemaCartas &sf) {
+    const QString graficos = QDir(datos).absoluteFilePath(QStringLiteral("Graphics"));
+    const Actual actual = queHay(graficos);
+    if (actual != Actual::Propia)
+        return {};
+    struct stat st {};
+    if (::lstat(ruta8(graficos).c_str(), &st) == -1 || !S_ISDIR(st.st_mode))
+        throw ErrorCartas(
+            QStringLiteral("%1 no es una carpeta de cartas; no se ha cambiado nada").arg(graficos));
+    QString aparte = nombreAparte(graficos);
+    const QString enlace =
+        QDir(datos).absoluteFilePath(QStringLiteral(".Graphics.enlace-%1").arg(::getpid()));
+    const std::string g8 = ruta8(graficos);
+    const std::string a8 = ruta8(aparte);
+    const std::string e8 = ruta8(enlace);
+    const auto noSeVuelve = [&](int error) {
+        return ErrorCartas(
+            QStringLiteral("no se pueden poner las cartas del juego en %1 (%2); no se ha cambiado nada")
+                .arg(graficos, sistema(error)));
+    };
+    if (sf.symlink(ruta8(QDir(instaladas).absolutePath()), e8) == -1)
+        throw noSeVuelve(errno);
+    if (sf.renombrar(e8, g8, RENAME_EXCHANGE) == 0) {
+        // The player's set now stands under the link's name: given its own.
+        if (sf.renombrar(e8, a8, RENAME_NOREPLACE) == -1) {
+            const int error = errno;
+            if (sf.renombrar(e8, g8, RENAME_EXCHANGE) == 0 && sf.unlink(e8) == 0)
+                throw noSeVuelve(error);
+            throw ErrorCartas(QStringLiteral("las cartas del juego están en %1, pero la baraja propia se ha "
+                                             "quedado en %2 (%3)")
+                                  .arg(graficos, enlace, sistema(error)));
+        }
+    } else {
+        const int error = errno;
+        if (!sinIntercambio(error)) {
+            sf.unlink(e8);
+            throw noSeVuelve(error);
+        }
+        if (sf.renombrar(g8, a8, RENAME_NOREPLACE) == -1) {
+            const int e = errno;
+            sf.unlink(e8);
+            throw noSeVuelve(e);
+        }
+        if (sf.renombrar(e8, g8, RENAME_NOREPLACE) == -1) {
+            const int e = errno;
+            sf.unlink(e8);
+            if (sf.renombrar(a8, g8, RENAME_NOREPLACE) == 0)
+                throw noSeVuelve(e);
+            throw ErrorCartas(QStringLiteral("no se pueden poner las cartas del juego en %1 (%2); la baraja "
+                                             "propia está en %3")
+                                  .arg(graficos, sistema(e), aparte));
+        }
+    }
+    sf.fsyncCarpeta(ruta8(QDir(datos).absolutePath()));
+    return aparte;
+}
+
+QString lineaVuelta(const QString &datos, const QString &aparte) {
+    const QString graficos = QDir(datos).absoluteFilePath(QStringLiteral("Graphics"));
+    if (aparte.isEmpty())
+        return QStringLiteral("no hay ninguna baraja propia en %1; no se ha cambiado nada").arg(graficos);
+    return QStringLiteral("vuelven las cartas del juego; la baraja propia está ahora en %1").arg(aparte);
 }
 
 } // namespace brivanta

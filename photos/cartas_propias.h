@@ -4,43 +4,74 @@
 // pictures but no display.
 #pragma once
 
+#include "baraja.h"
+#include "sistema_cartas.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
 
 namespace brivanta {
 
 // The faces a set holds ("01.bmp" to "45.bmp").
-constexpr int kCarasBaraja = 45;
-// Largest photo read; a phone's are a few megabytes.
+constexpr int kCarasBaraja = baraja::kCaras;
+// Largest photo file read; a phone's are a few megabytes.
 constexpr qint64 kTamMaximoFoto = qint64{64} * 1024 * 1024;
+// Largest picture decoded, by the pixels its header declares: a phone's are 12 to 50 megapixels.
+constexpr qint64 kPixelesMaximos = 100'000'000;
 
-// A failure, in one Spanish line; nothing of the player's was changed.
+// A failure, in one Spanish line; it says whether anything of the player's was changed.
 class ErrorCartas : public std::runtime_error {
 public:
     explicit ErrorCartas(const QString &texto) : std::runtime_error(texto.toStdString()) {}
     QString texto() const { return QString::fromStdString(what()); }
 };
 
-struct InformeCartas {
-    QStringList usadas;   // the photos' file names, face 01 first
-    bool sobran = false;  // more photos than faces: only the first ones were used
-    QStringList omitidas; // files that are no picture Qt can read
-    QString graficos;     // the new set
-    QString anterior;     // where the player's earlier set went; empty when there was none
+// A file of the photo folder that did not become a face, and why.
+struct Omitida {
+    QString nombre;
+    QString razon;
 };
 
-// Files in `carpeta` in the order they become faces: by name, numbers by their value ("foto2"
-// before "foto10"), hidden files left out.
+struct InformeCartas {
+    QStringList usadas;      // the photos' file names, face 01 first
+    bool sobran = false;     // more usable photos than faces: only the first ones were used
+    QList<Omitida> omitidas; // in the folder's order
+    QString graficos;        // the new set
+    QString anterior;        // where the player's earlier set went; empty when there was none
+    QStringList avisos;      // what was left half-done although the set is in place
+};
+
+// Called on the calling thread as the photos are read: how many files were looked at, of how
+// many. Returning false stops the command, which then changes nothing.
+using AvanceCartas = std::function<bool(int vistas, int total)>;
+
+// `nombres` in a file manager's order: letters whatever their case and accents, numbers by their
+// value ("foto2" before "foto10"); names the order holds equal keep a fixed order of their own.
+QStringList ordenarComoCarpeta(QStringList nombres);
+// The files in `carpeta` in the order they become faces; hidden files left out.
 QStringList fotosEnOrden(const QString &carpeta);
 
-// Makes the set from the photos in `fotos` and puts it in place as `datos`/Graphics, in one rename.
+// Makes the set from the photos in `fotos` and puts it in place as `datos`/Graphics in one step.
 // `instaladas` is the installed set. An earlier set of the player's own is kept beside it, a link
-// is replaced. Throws ErrorCartas when nothing was changed.
-InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas);
+// is replaced; the game's own pictures are never moved. Throws ErrorCartas.
+InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas,
+                          const SistemaCartas &sf = SistemaCartas::posix(), const AvanceCartas &avance = {});
 
 // What the command prints when the set is made, one line each.
 QStringList lineasInforme(const InformeCartas &informe);
+// "se omite NOMBRE: RAZÓN".
+QString lineaOmitida(const Omitida &omitida);
+
+// Puts the installed pictures back in `datos`/Graphics: a set of the player's own there is moved
+// aside (never deleted) and a link to `instaladas` takes its place. Returns where the set went,
+// empty when there was no set of the player's. Throws ErrorCartas.
+QString volverALasDelJuego(const QString &datos, const QString &instaladas,
+                           const SistemaCartas &sf = SistemaCartas::posix());
+// What "--cartas-del-juego" prints for volverALasDelJuego's answer.
+QString lineaVuelta(const QString &datos, const QString &aparte);
 
 } // namespace brivanta

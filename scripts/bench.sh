@@ -132,3 +132,7 @@ printf '%-52s %10.1f %10.1f  %s\n' "main window mapped, ms (1.3 x floor)" "$j_ma
 printf '%-52s %10.1f %10.1f  %s\n' "dialog mapped, ms (floor + 20-card deal $reparto ms)" "$j_dlg" "$lim_dlg" "$(juicio "$j_dlg" "$lim_dlg")"
 printf '%-52s %10d %10d  %s\n' "VmHWM when ready, kB (1.3 x floor)" "$j_hwm" "$lim_hwm" "$(juicio "$j_hwm" "$lim_hwm")"
 printf '%-52s %10s %10s  %s\n' "idle CPU, % of one core" "$cpu_ns" "0.2" "$(juicio "$cpu_ns" 0.2)"
+
+echo
+echo "== photos made into cards (bench/cartas.sh)"
+bash bench/cartas.sh build-bench

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -83,7 +84,7 @@ QByteArray jpegConOrientacion(const QImage &guardada, int orientacion) {
     return jpeg.left(2) + exif + jpeg.mid(2);
 }
 
-QByteArray gif(const QImage &imagen) {
+QByteArray gif(const QImage &imagen, bool transparente) {
     const QImage img = imagen.convertToFormat(QImage::Format_RGB32);
     QByteArray g("GIF89a");
     agregar16le(g, img.width());
@@ -95,6 +96,8 @@ QByteArray gif(const QImage &imagen) {
         g.append(static_cast<char>(c / 6 % 6 * 51));
         g.append(static_cast<char>(c % 6 * 51));
     }
+    if (transparente)
+        g.append("\x21\xF9\x04\x01\x00\x00\x00\x00", 8); // colour 0, black, is transparent
     g.append(',');
     agregar16le(g, 0);
     agregar16le(g, 0);
@@ -139,6 +142,48 @@ QByteArray gif(const QImage &imagen) {
     g.append('\0');
     g.append(';');
     return g;
+}
+
+QImage diana(int ancho, int alto, QColor fondo, QColor centro) {
+    QImage img(ancho, alto, QImage::Format_RGB32);
+    img.fill(fondo);
+    const int lado = std::min(ancho, alto) / 2;
+    for (int y = (alto - lado) / 2; y < (alto + lado) / 2; ++y)
+        for (int x = (ancho - lado) / 2; x < (ancho + lado) / 2; ++x)
+            img.setPixelColor(x, y, centro);
+    return img;
+}
+
+QByteArray jpegQueDice(int ancho, int alto) {
+    QByteArray j = comoFormato(fotoDerecha(1, 64, 48), "jpg");
+    // The frame header (SOF0): length, precision, then height and width, big-endian.
+    const qsizetype sof = j.indexOf(QByteArray("\xFF\xC0", 2));
+    if (sof < 0)
+        return {};
+    j[sof + 5] = static_cast<char>(alto >> 8);
+    j[sof + 6] = static_cast<char>(alto & 0xFF);
+    j[sof + 7] = static_cast<char>(ancho >> 8);
+    j[sof + 8] = static_cast<char>(ancho & 0xFF);
+    return j;
+}
+
+QByteArray pngQueDice(int ancho, int alto) {
+    QByteArray p = comoFormato(fotoDerecha(1, 64, 48), "png");
+    // IHDR's width and height at 16 and 20, then its CRC over type and data, which libpng checks.
+    for (int i = 0; i < 4; ++i) {
+        p[16 + i] = static_cast<char>((ancho >> (24 - 8 * i)) & 0xFF);
+        p[20 + i] = static_cast<char>((alto >> (24 - 8 * i)) & 0xFF);
+    }
+    quint32 crc = 0xFFFFFFFF;
+    for (int i = 12; i < 12 + 4 + 13; ++i) {
+        crc ^= static_cast<uchar>(p[i]);
+        for (int b = 0; b < 8; ++b)
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    crc ^= 0xFFFFFFFF;
+    for (int i = 0; i < 4; ++i)
+        p[29 + i] = static_cast<char>((crc >> (24 - 8 * i)) & 0xFF);
+    return p;
 }
 
 bool escribir(const QString &ruta, const QByteArray &datos) {

@@ -22,10 +22,19 @@ QImage fotoDerecha(int n, int ancho, int alto);
 QImage comoSeGuarda(const QImage &derecha, int orientacion);
 // A JPEG of `guardada` with an EXIF segment giving its orientation.
 QByteArray jpegConOrientacion(const QImage &guardada, int orientacion);
-// A GIF (Qt reads them but does not write them), in a palette of 216 colours.
-QByteArray gif(const QImage &imagen);
+// A GIF (Qt reads them but does not write them), in a palette of 216 colours; with
+// `transparente`, black pixels are transparent.
+QByteArray gif(const QImage &imagen, bool transparente = false);
 // PNG, BMP or JPEG as Qt writes them.
 QByteArray comoFormato(const QImage &imagen, const char *formato);
+
+// A square of `centro`, half the short side across, in the middle of `fondo`: a photo whose
+// shape shows when it is stretched.
+QImage diana(int ancho, int alto, QColor fondo, QColor centro);
+// A small JPEG or PNG whose header says it is `ancho` x `alto`: a decoder that believed it would
+// ask for gigabytes.
+QByteArray jpegQueDice(int ancho, int alto);
+QByteArray pngQueDice(int ancho, int alto);
 
 bool escribir(const QString &ruta, const QByteArray &datos);
 QByteArray leer(const QString &ruta);

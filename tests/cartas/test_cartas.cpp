@@ -13,10 +13,15 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kInstaladas = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
+// Qt's SVG reader lays this text out through the font database, which aborts without a display.
+const QByteArray
+    kSvgConTexto("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" "
+                 "height=\"64\"><text x=\"4\" y=\"40\">Hola</text></svg>\n");
 
 struct Salida {
     int estado = -1;
@@ -27,14 +32,22 @@ struct Salida {
 };
 
 // The program in `carpeta`, as the launcher starts it, on no display at all.
-Salida ejecutar(const QStringList &argumentos, const QString &carpeta) {
+// As root, `comoNadie` runs it as uid 65534, for whom permission bits hold.
+Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool comoNadie = false) {
     QProcess p;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         entorno.remove(QLatin1String(v));
     p.setProcessEnvironment(entorno);
     p.setWorkingDirectory(carpeta);
-    p.start(QStringLiteral(BRIVANTA_PROGRAMA), argumentos);
+    if (comoNadie && ::geteuid() == 0)
+        p.start(QStringLiteral("setpriv"),
+                QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                            QStringLiteral(BRIVANTA_PROGRAMA)} +
+                    argumentos);
+    else
+        p.start(QStringLiteral(BRIVANTA_PROGRAMA), argumentos);
     Salida s;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return s;
@@ -181,10 +194,9 @@ private slots:
             esperadas.append(QStringLiteral("carta 0%1: %2").arg(k + 1).arg(usadas[k].fichero));
         esperadas.append(QStringLiteral("las cartas 07 a 45 son las del juego"));
         const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
-        esperadas.append(
-            QStringLiteral("cartas nuevas en %1; para volver a las del juego, borre esa carpeta o "
-                           "cámbiele el nombre")
-                .arg(graficos));
+        esperadas.append(QStringLiteral("cartas nuevas en %1; para volver a las del juego: brivanta-memory "
+                                        "--cartas-del-juego")
+                             .arg(graficos));
         QCOMPARE(s.lineas(), esperadas);
         QCOMPARE(s.lineasError().size(), 1);
         QVERIFY2(s.errores.contains(QLatin1String("nota.txt")), qPrintable(s.errores));
@@ -242,7 +254,8 @@ private slots:
 
         QCOMPARE(ejecutar({QStringLiteral("--cartas=") + primeras}, datos).estado, 0);
         const QStringList primeraBaraja = instantanea(graficos);
-        QCOMPARE(primeraBaraja.size(), qsizetype{45} * 3 + restoDelJuego().size());
+        // The faces, the rest of the game's pictures, and caras.txt.
+        QCOMPARE(primeraBaraja.size(), qsizetype{45} * 3 + restoDelJuego().size() + 1);
 
         Salida s = ejecutar({QStringLiteral("--cartas"), muchas}, datos);
         QCOMPARE(s.estado, 0);
@@ -272,8 +285,12 @@ private slots:
             << "ilegibles"
             << QStringList{QStringLiteral("nota.txt"), QStringLiteral("rota.jpg"),
                            QStringLiteral("vacía.png")};
-        QTest::newRow("two photos alike at 32 pixels")
-            << "iguales" << QStringList{QStringLiteral("a.png y b.bmp")};
+        QTest::newRow("only a clip and a drawing")
+            << "sinFotos"
+            << QStringList{QStringLiteral("clip.mp4: es un vídeo"),
+                           QStringLiteral("dibujo.svg: es un dibujo SVG")};
+        QTest::newRow("the game's own pictures in Graphics")
+            << "delJuego" << QStringList{QStringLiteral("son las imágenes del juego")};
         QTest::newRow("no such folder")
             << "ninguna" << QStringList{QStringLiteral("no se puede leer la carpeta")};
     }
@@ -295,17 +312,22 @@ private slots:
             QFile vacia(en("vacía.png"));
             QVERIFY(vacia.open(QIODevice::WriteOnly));
             QVERIFY(::mkfifo(QFile::encodeName(en("tubo.jpg")).constData(), 0600) == 0);
-        } else if (caso == QLatin1String("iguales")) {
-            const QImage foto = prueba::fotoDerecha(1, 90, 60);
-            QVERIFY(prueba::escribir(en("a.png"), prueba::comoFormato(foto, "png")));
-            QVERIFY(prueba::escribir(en("b.bmp"), prueba::comoFormato(foto, "bmp")));
+        } else if (caso == QLatin1String("sinFotos")) {
+            QVERIFY(prueba::escribir(en("clip.mp4"), QByteArray("\0\0\0\x18"
+                                                                "ftypisom\0\0\0\0",
+                                                                16)));
+            QVERIFY(prueba::escribir(en("dibujo.svg"), kSvgConTexto));
+        } else if (caso == QLatin1String("delJuego")) {
             QVERIFY(
-                prueba::escribir(en("c.png"), prueba::comoFormato(prueba::fotoDerecha(2, 90, 60), "png")));
+                prueba::escribir(en("a.png"), prueba::comoFormato(prueba::fotoDerecha(1, 90, 60), "png")));
         }
         // A set of the player's own already in place.
         QVERIFY(QDir().mkpath(QDir(datos).filePath(QStringLiteral("Graphics"))));
         QVERIFY(QFile::copy(QDir(kInstaladas).filePath(QStringLiteral("01.bmp")),
                             QDir(datos).filePath(QStringLiteral("Graphics/01.bmp"))));
+        if (caso == QLatin1String("delJuego"))
+            QVERIFY(prueba::escribir(QDir(datos).filePath(QStringLiteral("Graphics/caras.txt")),
+                                     "origen juego\npropias 45\n"));
         const QStringList antes = instantanea(datos);
 
         const Salida s = ejecutar({QStringLiteral("--cartas"), fotos}, datos);
@@ -316,6 +338,134 @@ private slots:
         for (const QString &n : nombra)
             QVERIFY2(s.errores.contains(n), qPrintable(s.errores));
         QCOMPARE(instantanea(datos), antes);
+    }
+
+    // A folder as players have them: every file that is no usable photo is one line with its
+    // reason, the rest are the set, in a file manager's order; nothing crashes.
+    void unaCarpetaHostil() {
+        QTemporaryDir tmp;
+        QVERIFY(QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                      QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                      QFile::ExeOther));
+        const QString fotos = tmp.filePath(QStringLiteral("fotos"));
+        const QString datos = tmp.filePath(QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(fotos) && QDir().mkpath(datos));
+        if (::geteuid() == 0)
+            QVERIFY(::chown(QFile::encodeName(datos).constData(), 65534, 65534) == 0);
+        prepararDatos(datos);
+
+        QImage transparente(120, 90, QImage::Format_ARGB32);
+        transparente.fill(Qt::transparent);
+        QImage negro(120, 90, QImage::Format_RGB32);
+        negro.fill(Qt::black);
+        for (int y = 30; y < 60; ++y)
+            for (int x = 40; x < 80; ++x) {
+                transparente.setPixelColor(x, y, QColor(200, 20, 20));
+                negro.setPixelColor(x, y, QColor(255, 0, 0));
+            }
+        const QByteArray grande = prueba::comoFormato(prueba::fotoDerecha(9, 1600, 1200), "jpg");
+        const QByteArray copia = prueba::comoFormato(prueba::fotoDerecha(4, 300, 200), "jpg");
+        // In the folder's order: the file, its bytes, and the reason it is left out (none: a face).
+        const struct {
+            const char *nombre;
+            QByteArray datos;
+            const char *razon;
+        } ficheros[] = {
+            {"Abeja.jpg", prueba::comoFormato(prueba::fotoDerecha(1, 200, 150), "jpg"), nullptr},
+            {"árbol.png", prueba::comoFormato(transparente, "png"), nullptr},
+            {"CIELO.gif", prueba::gif(negro, true), nullptr},
+            {"clip.mp4",
+             QByteArray("\0\0\0\x18"
+                        "ftypmp42\0\0\0\0",
+                        16) +
+                 QByteArray(4096, 'v'),
+             "es un vídeo"},
+            {"cortada.jpg", grande.left(grande.size() / 2), "está dañada"},
+            {"dibujo.svg", kSvgConTexto, "es un dibujo SVG"},
+            {"enorme.jpg", prueba::jpegQueDice(40000, 40000), "es demasiado grande (40000 × 40000 píxeles"},
+            {"enorme.png", prueba::pngQueDice(40000, 40000), "es demasiado grande (40000 × 40000 píxeles"},
+            {"Foto.heic",
+             QByteArray("\0\0\0\x18"
+                        "ftypheic\0\0\0\0",
+                        16) +
+                 QByteArray(512, 'h'),
+             "es una imagen HEIC, un formato que este equipo no sabe leer"},
+            {"IMG_1.jpg", copia, nullptr},
+            {"IMG_1 (1).jpg", copia, "sale igual que IMG_1.jpg"},
+            {"paisaje grande.jpg", prueba::comoFormato(prueba::fotoDerecha(5, 2400, 1000), "jpg"), nullptr},
+            {"privada.jpg", prueba::comoFormato(prueba::fotoDerecha(6, 90, 60), "jpg"),
+             "no hay permiso para leerlo"},
+            {"Zorro.png", prueba::comoFormato(prueba::fotoDerecha(7, 90, 60), "png"), nullptr},
+        };
+        QStringList cartas;
+        QStringList omitidas;
+        for (const auto &f : ficheros) {
+            const QString nombre = QString::fromUtf8(f.nombre);
+            QVERIFY2(prueba::escribir(QDir(fotos).filePath(nombre), f.datos), f.nombre);
+            if (f.razon)
+                omitidas.append(QStringLiteral("brivanta-memory: se omite %1: %2")
+                                    .arg(nombre, QString::fromUtf8(f.razon)));
+            else
+                cartas.append(QStringLiteral("carta %1: %2")
+                                  .arg(cartas.size() + 1, 2, 10, QLatin1Char('0'))
+                                  .arg(nombre));
+        }
+        const QString privada = QDir(fotos).filePath(QStringLiteral("privada.jpg"));
+        QVERIFY(QFile::setPermissions(privada, ::geteuid() == 0 ? QFile::ReadOwner | QFile::WriteOwner
+                                                                : QFileDevice::Permissions()));
+
+        const Salida s = ejecutar({QStringLiteral("--cartas"), fotos}, datos, true);
+        QFile::setPermissions(privada, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(s.estado, 0);
+        QCOMPARE(s.lineas().mid(0, cartas.size()), cartas);
+        const QStringList errores = s.lineasError();
+        QCOMPARE(errores.size(), omitidas.size());
+        for (qsizetype i = 0; i < omitidas.size(); ++i)
+            QVERIFY2(errores[i].startsWith(omitidas[i]),
+                     qPrintable(errores[i] + QStringLiteral("\nexpected ") + omitidas[i]));
+        const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
+        QVERIFY(QFileInfo(graficos).isDir() && !QFileInfo(graficos).isSymLink());
+        // Transparent parts white, as on paper.
+        for (const char *cara : {"02.bmp", "03.bmp"}) {
+            QImage img;
+            QVERIFY(img.load(QDir(graficos).filePath(QLatin1String(cara)), "BMP"));
+            QCOMPARE(img.pixelColor(0, 0), QColor(Qt::white));
+        }
+    }
+
+    // The way back: the player's set aside, the installed pictures linked; then nothing to do.
+    void laVueltaALasCartasDelJuego() {
+        QTemporaryDir tmp;
+        const QString fotos = tmp.filePath(QStringLiteral("fotos"));
+        const QString datos = tmp.filePath(QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(datos));
+        prepararDatos(datos);
+        hacerFotos(fotos, 1, 2);
+        QCOMPARE(ejecutar({QStringLiteral("--cartas"), fotos}, datos).estado, 0);
+        const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
+        const QStringList baraja = instantanea(graficos);
+
+        Salida s = ejecutar({QStringLiteral("--cartas-del-juego")}, datos);
+        QCOMPARE(s.estado, 0);
+        QCOMPARE(s.errores, QString());
+        QCOMPARE(s.lineas(),
+                 QStringList{QStringLiteral("vuelven las cartas del juego; la baraja propia está ahora en ") +
+                             aparte(datos, 1)});
+        QCOMPARE(QFileInfo(graficos).symLinkTarget(), QFileInfo(kInstaladas).absoluteFilePath());
+        QCOMPARE(instantanea(aparte(datos, 1)), baraja);
+
+        const QStringList antes = instantanea(datos);
+        s = ejecutar({QStringLiteral("--cartas-del-juego")}, datos);
+        QCOMPARE(s.estado, 0);
+        QVERIFY2(s.salida.contains(QLatin1String("no hay ninguna baraja propia")), qPrintable(s.salida));
+        QCOMPARE(instantanea(datos), antes);
+
+        // Neither --help nor --version writes anything; --help names the way back.
+        QTemporaryDir vacia;
+        s = ejecutar({QStringLiteral("--help")}, vacia.path());
+        QVERIFY(s.salida.contains(QLatin1String("--cartas-del-juego")));
+        QCOMPARE(ejecutar({QStringLiteral("--version")}, vacia.path()).estado, 0);
+        QCOMPARE(instantanea(vacia.path()), QStringList());
     }
 
     // Run as arranque.opciones: answers that need no display, and Qt's options still Qt's.
