@@ -548,6 +548,10 @@ std::string bmp(const QImage &imagen) {
     return {b.begin(), b.end()};
 }
 
+// Marks a building folder while it is one: only a folder holding it is a leftover a later run
+// may remove.
+constexpr std::string_view kMarcaEnObra{".brivanta-en-obra"};
+
 // The set being built, in a hidden folder of its own beside where it goes; removed, with the files
 // written into it, unless it was handed over.
 class CarpetaNueva {
@@ -556,6 +560,7 @@ public:
         if (sf_.mkdir(ruta8(ruta_), 0777) == -1)
             throw ErrorCartas(
                 QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada").arg(ruta_, sistema()));
+        escribir(std::string(kMarcaEnObra), {});
     }
     ~CarpetaNueva() {
         if (ruta_.isEmpty())
@@ -586,6 +591,15 @@ public:
             throw ErrorCartas(
                 QStringLiteral("no se pueden guardar las cartas nuevas en %1 (%2); no se ha cambiado nada")
                     .arg(ruta_, sistema()));
+    }
+    // The mark goes before the set is put in place: a folder that holds a set in use, or an
+    // earlier set stuck under this name, is never a leftover to sweep.
+    void terminarObra() {
+        const std::string marca = ruta8(QDir(ruta_).filePath(desde(std::string(kMarcaEnObra))));
+        if (sf_.unlink(marca) == -1)
+            throw ErrorCartas(QStringLiteral("no se puede quitar %1 (%2); no se ha cambiado nada")
+                                  .arg(QFile::decodeName(marca.c_str()), sistema()));
+        std::erase(ficheros_, marca);
     }
     // In place: the folder is no longer this command's to remove.
     void entregar() { ruta_.clear(); }
@@ -645,6 +659,21 @@ std::string textoDeLaBaraja(const QStringList &fotos, const QString &instaladas)
 
 bool sinIntercambio(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
 
+// A rename that never replaces; where the file system takes no flags at all (NFS, sshfs), a plain
+// rename to a name just seen free, or a folder's that takes no other.
+int renombrarSinPisar(const SistemaCartas &sf, const std::string &de, const std::string &a) {
+    if (sf.renombrar(de, a, RENAME_NOREPLACE) == 0)
+        return 0;
+    if (!sinIntercambio(errno))
+        return -1;
+    struct stat st {};
+    if (::lstat(a.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    return sf.renombrar(de, a, 0);
+}
+
 // A free name beside `graficos` that says what it holds: Graphics.anterior-2026-12-16, then -2...
 QString nombreAparte(const QString &graficos) {
     const QString base =
@@ -693,7 +722,10 @@ void barrerRestos(const QString &datos, const SistemaCartas &sf) {
                 soloFicheros && ::lstat(ruta8(resto.filePath(f)).c_str(), &de) == 0 && S_ISREG(de.st_mode);
             ficheros.append(f);
         }
-        if (!soloFicheros)
+        struct stat marca {};
+        if (!soloFicheros ||
+            ::lstat(ruta8(resto.filePath(desde(std::string(kMarcaEnObra)))).c_str(), &marca) == -1 ||
+            !S_ISREG(marca.st_mode))
             continue;
         for (const QString &f : ficheros)
             sf.unlink(ruta8(resto.filePath(f)));
@@ -733,7 +765,7 @@ QString ponerEnSuSitio(CarpetaNueva &nueva, const QString &graficos, Actual actu
                 .arg(graficos, sistema(error)));
     };
     if (actual == Actual::Nada) {
-        if (sf.renombrar(n8, g8, RENAME_NOREPLACE) == -1)
+        if (renombrarSinPisar(sf, n8, g8) == -1)
             throw noSePone(errno);
         nueva.entregar();
         return {};
@@ -753,7 +785,7 @@ QString ponerEnSuSitio(CarpetaNueva &nueva, const QString &graficos, Actual actu
                                   .arg(QFile::decodeName(n8.c_str()), sistema()));
             return {};
         }
-        if (sf.renombrar(n8, a8, RENAME_NOREPLACE) == 0) {
+        if (renombrarSinPisar(sf, n8, a8) == 0) {
             nueva.entregar();
             return aparte;
         }
@@ -771,11 +803,11 @@ QString ponerEnSuSitio(CarpetaNueva &nueva, const QString &graficos, Actual actu
         throw noSePone(errno);
     // No exchange here (NFS, sshfs): the old one aside first, the new one in, and only then the
     // link removed; on failure the old one goes back.
-    if (sf.renombrar(g8, a8, RENAME_NOREPLACE) == -1)
+    if (renombrarSinPisar(sf, g8, a8) == -1)
         throw noSePone(errno);
-    if (sf.renombrar(n8, g8, RENAME_NOREPLACE) == -1) {
+    if (renombrarSinPisar(sf, n8, g8) == -1) {
         const int error = errno;
-        if (sf.renombrar(a8, g8, RENAME_NOREPLACE) == 0)
+        if (renombrarSinPisar(sf, a8, g8) == 0)
             throw noSePone(error);
         throw ErrorCartas(
             QStringLiteral("no se pueden poner las cartas nuevas en %1 (%2), y %3 ha quedado en %4")
@@ -868,6 +900,7 @@ InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QStr
         nueva.escribir(c.nombre, std::string_view(c.datos.data(), c.datos.size()));
     nueva.escribir(std::string(baraja::kFicheroCaras), texto);
     nueva.guardar();
+    nueva.terminarObra();
 
     InformeCartas informe;
     informe.anterior = ponerEnSuSitio(nueva, graficos, actual, sf, informe.avisos);
@@ -932,7 +965,7 @@ QString volverALasDelJuego(const QString &datos, const QString &instaladas, cons
         throw noSeVuelve(errno);
     if (sf.renombrar(e8, g8, RENAME_EXCHANGE) == 0) {
         // The player's set now stands under the link's name: given its own.
-        if (sf.renombrar(e8, a8, RENAME_NOREPLACE) == -1) {
+        if (renombrarSinPisar(sf, e8, a8) == -1) {
             const int error = errno;
             if (sf.renombrar(e8, g8, RENAME_EXCHANGE) == 0 && sf.unlink(e8) == 0)
                 throw noSeVuelve(error);
@@ -946,15 +979,15 @@ QString volverALasDelJuego(const QString &datos, const QString &instaladas, cons
             sf.unlink(e8);
             throw noSeVuelve(error);
         }
-        if (sf.renombrar(g8, a8, RENAME_NOREPLACE) == -1) {
+        if (renombrarSinPisar(sf, g8, a8) == -1) {
             const int e = errno;
             sf.unlink(e8);
             throw noSeVuelve(e);
         }
-        if (sf.renombrar(e8, g8, RENAME_NOREPLACE) == -1) {
+        if (renombrarSinPisar(sf, e8, g8) == -1) {
             const int e = errno;
             sf.unlink(e8);
-            if (sf.renombrar(a8, g8, RENAME_NOREPLACE) == 0)
+            if (renombrarSinPisar(sf, a8, g8) == 0)
                 throw noSeVuelve(e);
             throw ErrorCartas(QStringLiteral("no se pueden poner las cartas del juego en %1 (%2); la baraja "
                                              "propia está en %3")

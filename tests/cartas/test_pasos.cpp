@@ -47,9 +47,11 @@ struct Disco {
             llamadas.append(QStringLiteral("%1 %2 %3")
                                 .arg(intercambio ? QStringLiteral("intercambia") : QStringLiteral("renombra"),
                                      nombre(de), nombre(a)));
-            if (intercambio &&
-                (falla == QLatin1String("intercambio") || falla == QLatin1String("sin intercambio") ||
-                 falla == QLatin1String("poner"))) {
+            // NFS and sshfs take no flags at all, RENAME_NOREPLACE included.
+            if ((modo != 0 && falla == QLatin1String("sin banderas")) ||
+                (intercambio &&
+                 (falla == QLatin1String("intercambio") || falla == QLatin1String("sin intercambio") ||
+                  falla == QLatin1String("poner")))) {
                 errno = falla == QLatin1String("intercambio") ? EIO : EINVAL;
                 return -1;
             }
@@ -126,6 +128,8 @@ class PruebaPasos : public QObject {
         QString datos = tmp.filePath(QStringLiteral("datos"));
         QDir().mkpath(datos);
         const QString graficos = en(datos, QStringLiteral("Graphics"));
+        if (antes == QLatin1String("nada"))
+            return datos;
         if (antes == QLatin1String("enlace")) {
             QFile::link(instaladas, graficos);
         } else {
@@ -398,6 +402,12 @@ private slots:
                                                 << "sin intercambio" << true;
         QTest::newRow("exchange missing, own set") << "propia"
                                                    << "sin intercambio" << true;
+        QTest::newRow("no rename flags at all, link") << "enlace"
+                                                      << "sin banderas" << true;
+        QTest::newRow("no rename flags at all, own set") << "propia"
+                                                         << "sin banderas" << true;
+        QTest::newRow("no rename flags at all, first set") << "nada"
+                                                           << "sin banderas" << true;
         QTest::newRow("exchange missing, new set not put") << "enlace"
                                                            << "poner" << false;
         QTest::newRow("exchange missing, new set not put, own set") << "propia"
@@ -460,7 +470,7 @@ private slots:
         const qsizetype flush = disco.primera(QStringLiteral("syncfs .Graphics.nuevas-"));
         QVERIFY2(flush >= 0 && flush < puesta, qPrintable(disco.llamadas.join(u'\n')));
         const qsizetype quitado = disco.primera(QStringLiteral("unlink .Graphics"));
-        QVERIFY2(antes == QLatin1String("propia") || (quitado > puesta),
+        QVERIFY2(antes != QLatin1String("enlace") || (quitado > puesta),
                  qPrintable(disco.llamadas.join(u'\n')));
     }
 
@@ -470,10 +480,12 @@ private slots:
         const QString fotos = tmp.filePath(QStringLiteral("fotos"));
         hacerFotos(fotos, 2);
         const QString datos = hacerDatos(tmp);
-        const auto resto = [&datos](const QString &nombre, bool conCarpeta) {
+        const auto resto = [&datos](const QString &nombre, bool conCarpeta, bool enObra = true) {
             const QString r = en(datos, nombre);
             QVERIFY(QDir().mkpath(r));
             QVERIFY(prueba::escribir(en(r, QStringLiteral("01.bmp")), "x"));
+            if (enObra)
+                QVERIFY(prueba::escribir(en(r, QStringLiteral(".brivanta-en-obra")), "-"));
             if (conCarpeta)
                 QVERIFY(QDir().mkpath(en(r, QStringLiteral("dentro"))));
         };
@@ -483,8 +495,11 @@ private slots:
         resto(QStringLiteral(".Graphics.nuevas-%1").arg(::getppid()), false);
         resto(QStringLiteral(".Graphics.nuevas-x"), false);
         resto(QStringLiteral("Graphics.nuevas-999999997"), false);
+        // A set that was in use, left under a building folder's name by a failed put-back.
+        resto(QStringLiteral(".Graphics.nuevas-999999996"), false, false);
         brivanta::hacerCartas(fotos, datos, instaladas);
         QCOMPARE(ocultas(datos), (QStringList{QStringLiteral(".Graphics.nuevas-%1").arg(::getppid()),
+                                              QStringLiteral(".Graphics.nuevas-999999996"),
                                               QStringLiteral(".Graphics.nuevas-999999998"),
                                               QStringLiteral(".Graphics.nuevas-x")}));
         QVERIFY(QFileInfo::exists(en(datos, QStringLiteral("Graphics.nuevas-999999997/01.bmp"))));
@@ -498,6 +513,8 @@ private slots:
         QTest::newRow("own set") << "propia" << QString() << true;
         QTest::newRow("own set, exchange missing") << "propia"
                                                    << "sin intercambio" << true;
+        QTest::newRow("own set, no rename flags at all") << "propia"
+                                                         << "sin banderas" << true;
         QTest::newRow("own set, exchange failing") << "propia"
                                                    << "intercambio" << false;
         QTest::newRow("a link already") << "enlace" << QString() << false;
