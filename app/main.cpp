@@ -139,6 +139,10 @@ int hacerBaraja(int argc, char *argv[], const std::string &fotos) {
                                      "cambiado nada")
                           .arg(QString::fromLocal8Bit(e.what())));
         return EXIT_FAILURE;
+    } catch (...) {
+        decir(stderr, QStringLiteral("brivanta-memory: no se han podido hacer las cartas; no se ha cambiado "
+                                     "nada"));
+        return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
 }
@@ -156,6 +160,9 @@ int volverAlJuego(int argc, char *argv[]) {
     } catch (const std::exception &e) {
         decir(stderr, QStringLiteral("brivanta-memory: no se han podido poner las cartas del juego (%1)")
                           .arg(QString::fromLocal8Bit(e.what())));
+        return EXIT_FAILURE;
+    } catch (...) {
+        decir(stderr, QStringLiteral("brivanta-memory: no se han podido poner las cartas del juego"));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
