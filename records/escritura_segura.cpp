@@ -21,6 +21,57 @@ bool Espera::otraVez() {
     return true;
 }
 
+namespace {
+
+// The folder part of a path, with its slash ("" for the working folder).
+std::string carpetaDe(const std::string &ruta) {
+    const auto barra = ruta.rfind('/');
+    return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
+}
+
+// The kernel's fs.protected_symlinks rule, which a machine may have switched off: in a sticky folder
+// that anyone may write to, a link is followed only when it is the user's own or the folder
+// owner's, so another user cannot point the table at one of the player's files.
+bool enlaceSeSigue(const SistemaFicheros &sf, const std::string &enlace, const struct stat &st) {
+    if (st.st_uid == sf.geteuid())
+        return true;
+    const std::string carpeta = carpetaDe(enlace);
+    struct stat c {};
+    // A folder that cannot be looked at cannot be shown to be shared either; the open reports it.
+    if (sf.stat(carpeta.empty() ? "." : carpeta.c_str(), &c) == -1)
+        return true;
+    const bool compartida = (c.st_mode & S_ISVTX) != 0 && (c.st_mode & S_IWOTH) != 0;
+    return !compartida || c.st_uid == st.st_uid;
+}
+
+// The name a chain of links finally stands for, each relative target read from its link's own
+// folder, each link checked as the kernel would. Stops at the first name that is no link or cannot be looked
+// at, and gives up on a loop, so the open that follows reports what is wrong, as it would without this.
+constexpr int kMaxSaltos = 40; // as the kernel allows
+
+std::string resolverEnlaces(const SistemaFicheros &sf, const std::string &ruta) {
+    std::string actual = ruta;
+    for (int salto = 0; salto < kMaxSaltos; ++salto) {
+        struct stat st {};
+        if (sf.lstat(actual.c_str(), &st) == -1 || !S_ISLNK(st.st_mode))
+            return actual;
+        if (!enlaceSeSigue(sf, actual, st))
+            lanzarErrorES(kAccesoDenegado);
+        std::array<char, 4096> buf{};
+        const long n = sf.readlink(actual.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size())
+            return actual;
+        std::string destino(buf.data(), static_cast<std::size_t>(n));
+        const auto barra = actual.rfind('/');
+        if (destino[0] != '/' && barra != std::string::npos)
+            destino.insert(0, actual, 0, barra + 1);
+        actual = std::move(destino);
+    }
+    return ruta;
+}
+
+} // namespace
+
 int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &espera) {
     // A folder, FIFO or device in the table's place is no table, and is not even opened; the check
     // on the descriptor below catches one put there after this look.
@@ -30,8 +81,10 @@ int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &esper
     // Never O_CREAT here: with fs.protected_regular the system refuses an open that may create
     // for another user's file in a sticky folder, though the file is writable. O_NONBLOCK: a FIFO
     // does not hold us up, and a file server's lease is refused at once instead of blocking.
-    for (;;) {
-        const int fd = abrir(sf, ruta, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Links are followed here, each one checked, never by the open itself: a link put in the
+    // found name's place after the check fails the open (O_NOFOLLOW) and is looked at again.
+    for (int enlaces = 0;;) {
+        const int fd = abrir(sf, resolverEnlaces(sf, ruta), O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
         if (fd != -1) {
             if (sf.fstat(fd, &st) == -1) {
                 const int err = errno;
@@ -48,6 +101,8 @@ int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &esper
             return -1;
         if (errno == ENXIO)
             lanzarErrorES(kAccesoDenegado);
+        if (errno == ELOOP && ++enlaces < kMaxSaltos)
+            continue;
         if (errno != EWOULDBLOCK)
             lanzarErrno(errno);
         if (!espera.otraVez())
@@ -61,35 +116,6 @@ namespace {
 constexpr int kAperturas = 100;
 // Names tried for a new file before giving up on it.
 constexpr int kNombresTemporal = 100;
-
-// The name a chain of links finally stands for, each relative target read from its link's own
-// folder. Stops at the first name that is no link or cannot be looked at, and gives up on a loop,
-// so the open that follows reports what is wrong, as it would without this.
-std::string resolverEnlaces(const SistemaFicheros &sf, const std::string &ruta) {
-    constexpr int kMaxSaltos = 40; // as the kernel allows
-    std::string actual = ruta;
-    for (int salto = 0; salto < kMaxSaltos; ++salto) {
-        struct stat st {};
-        if (sf.lstat(actual.c_str(), &st) == -1 || !S_ISLNK(st.st_mode))
-            return actual;
-        std::array<char, 4096> buf{};
-        const long n = sf.readlink(actual.c_str(), buf.data(), buf.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size())
-            return actual;
-        std::string destino(buf.data(), static_cast<std::size_t>(n));
-        const auto barra = actual.rfind('/');
-        if (destino[0] != '/' && barra != std::string::npos)
-            destino.insert(0, actual, 0, barra + 1);
-        actual = std::move(destino);
-    }
-    return ruta;
-}
-
-// The folder part of a path, with its slash ("" for the working folder).
-std::string carpetaDe(const std::string &ruta) {
-    const auto barra = ruta.rfind('/');
-    return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
-}
 
 // An open descriptor, closed when it goes out of scope. A close after the data is on disk has
 // nothing left to lose, so what it answers changes nothing.

@@ -708,6 +708,131 @@ TEST_F(Escritura, TablaQueCambiaSinCesarNoEsUnCerrojo) {
     EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
 }
 
+// ---- Links in a folder that everyone writes to ---------------------------------------------
+
+// The kernel's protected_symlinks rule, kept by the game itself where the system has it off: in a
+// sticky folder open to all, a link is followed only when it is the player's or the folder
+// owner's. A link another user planted is refused as a table that cannot be used, and the file it
+// names is neither read nor written, nor made when it is missing.
+TEST_F(Escritura, EnlaceAjenoEnCarpetaCompartidaNoSeSigue) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link another owner";
+    constexpr unsigned kJugador = 1000;
+    const struct {
+        const char *nombre;
+        mode_t carpeta;
+        uid_t dueno; // the link's owner; the folder is root's
+        bool sigue;
+        bool existe = true; // the file the link names exists
+    } casos[] = {
+        {"DeOtroEnCarpetaCompartida", 01777, 65534, false},
+        {"DeOtroSinDestino", 01777, 65534, false, false},
+        {"DelJugador", 01777, kJugador, true},
+        {"DelDuenoDeLaCarpeta", 01777, 0, true},
+        {"CarpetaSinStickyBit", 0777, 65534, true},
+        {"CarpetaStickyQueNoEsDeTodos", 01775, 65534, true},
+    };
+    const Bytes notas = {'m', 'i', 's', ' ', 'n', 'o', 't', 'a', 's'};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        conModo(carpeta_, c.carpeta);
+        ASSERT_EQ(::mkdir(ruta("casa").c_str(), 0755), 0);
+        const std::string destino = ruta("casa/notas.txt");
+        if (c.existe)
+            escribirBytes(destino, notas);
+        enlazar(destino, ruta());
+        ASSERT_EQ(::lchown(ruta().c_str(), c.dueno, c.dueno), 0);
+
+        auto falsa = std::make_shared<Falsa>();
+        falsa->euid = kJugador;
+        FicheroRecords f(ruta(), conFallo(falsa));
+        const auto leer = [&] { f.leer([](int i, const TRegistro &) { return i + 1; }); };
+        if (c.sigue) {
+            if (c.existe) {
+                EXPECT_THROW(leer(), ErrorES) << "nine bytes are no table";
+            }
+            EXPECT_NO_THROW(f.inicializar());
+            EXPECT_EQ(leerBytes(destino), diezMarcadores());
+        } else {
+            if (c.existe) {
+                esperarErrorES(leer, 5, "File access denied");
+            }
+            esperarErrorES([&] { f.inicializar(); }, 5, "File access denied");
+            esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, 5, "File access denied");
+            if (c.existe) {
+                EXPECT_EQ(leerBytes(destino), notas);
+            } else {
+                EXPECT_EQ(listar(ruta("casa")), std::vector<std::string>{});
+            }
+            EXPECT_EQ(falsa->llamadas[Paso::AbrirTabla], 0);
+            EXPECT_EQ(falsa->llamadas[Paso::AbrirTemporal], 0);
+        }
+        struct stat enlace {};
+        ASSERT_EQ(::lstat(ruta().c_str(), &enlace), 0);
+        EXPECT_TRUE(S_ISLNK(enlace.st_mode));
+    }
+    conModo(carpeta_, 0700);
+}
+
+// Runs `hacer` in a child process as `uid`, without root's groups; its exit status.
+int comoUsuario(uid_t uid, const std::function<int()> &hacer) {
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(100);
+        ::_exit(hacer());
+    }
+    int estado = 0;
+    if (hijo == -1 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado))
+        return -1;
+    return WEXITSTATUS(estado);
+}
+
+// As it happens on a machine whose kernel does not keep the rule: user 65534 plants "datos.dat" in
+// a shared folder as a link to another player's notes; that player's reset and save are refused
+// and the notes stay as they were.
+TEST_F(Escritura, EnlacePlantadoPorOtroUsuarioNoTocaLosFicherosDelJugador) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to play two other users";
+    constexpr uid_t kPlantador = 65534;
+    constexpr uid_t kJugador = 65533;
+    conModo(carpeta_, 0755);
+    const std::string compartida = ruta("tmp");
+    ASSERT_EQ(::mkdir(compartida.c_str(), 01777), 0);
+    conModo(compartida, 01777);
+    const std::string casa = ruta("casa");
+    ASSERT_EQ(::mkdir(casa.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(casa.c_str(), kJugador, kJugador), 0);
+    const std::string notas = casa + "/notas.txt";
+    const Bytes texto = {'n', 'o', 't', 'a', 's'};
+    escribirBytes(notas, texto);
+    ASSERT_EQ(::chown(notas.c_str(), kJugador, kJugador), 0);
+    const std::string tabla = compartida + "/datos.dat";
+
+    ASSERT_EQ(comoUsuario(kPlantador, [&] { return ::symlink(notas.c_str(), tabla.c_str()) == 0 ? 0 : 1; }),
+              0);
+    // 0: refused as a table that cannot be used; 1: written; 2: another error.
+    const auto prueba = [&](const std::function<void(FicheroRecords &)> &hacer) {
+        return comoUsuario(kJugador, [&] {
+            FicheroRecords f(tabla);
+            try {
+                hacer(f);
+            } catch (const ErrorES &e) {
+                return e.codigo() == 5 ? 0 : 2;
+            }
+            return 1;
+        });
+    };
+    EXPECT_EQ(prueba([](FicheroRecords &f) { f.inicializar(); }), 0);
+    EXPECT_EQ(prueba([](FicheroRecords &f) { f.reescribir(tablaDe(entradasRaras(10))); }), 0);
+    EXPECT_EQ(prueba([](FicheroRecords &f) { f.leer([](int i, const TRegistro &) { return i + 1; }); }), 0);
+    EXPECT_EQ(leerBytes(notas), texto);
+    EXPECT_EQ(listar(casa), std::vector<std::string>{"notas.txt"});
+    EXPECT_EQ(listar(compartida), std::vector<std::string>{"datos.dat"});
+}
+
 // ---- Real disks that refuse new files ------------------------------------------------------
 
 // A tmpfs of its own on the folder, in a mount namespace of this test process alone, so nothing
