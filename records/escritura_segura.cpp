@@ -303,7 +303,7 @@ Creacion crear(const SistemaFicheros &sf, const std::string &destino, const Byte
         }
     }
     if (const int err = vaciarCarpeta(sf, destino))
-        throw errorDeErrno(err, true);
+        throw errorDeErrno(err, Tocada::Entera);
     return Creacion::Hecha;
 }
 
@@ -337,7 +337,7 @@ bool reemplazar(const SistemaFicheros &sf, const std::string &destino, const str
         return false;
     tmp.renombrado();
     if (const int err = vaciarCarpeta(sf, destino))
-        throw errorDeErrno(err, true);
+        throw errorDeErrno(err, Tocada::Entera);
     return true;
 }
 
@@ -346,13 +346,13 @@ bool reemplazar(const SistemaFicheros &sf, const std::string &destino, const str
 void escribirEnSitio(const SistemaFicheros &sf, int fd, const struct stat &st, const BytesTabla &datos) {
     std::size_t hecho = 0;
     if (escribirEntera(sf, fd, datos, hecho) == -1)
-        throw errorDeErrno(errno, hecho > 0);
+        throw errorDeErrno(errno, hecho > 0 ? Tocada::EnParte : Tocada::Nada);
     // Entries past the tenth are never read; they go only once the ten are written, and a cut
     // that fails loses nothing.
     if (st.st_size > kTamTabla)
         reintentar([&] { return sf.ftruncate(fd, kTamTabla); });
     if (reintentar([&] { return sf.fsync(fd); }) == -1)
-        throw errorDeErrno(errno, true);
+        throw errorDeErrno(errno, Tocada::Entera);
 }
 
 // One of our temporaries' names: "<base>.brivanta-tmp.<digits>-<digits>", no leading zero.

@@ -476,8 +476,9 @@ TEST_F(Escritura, LaCarpetaSeVaciaTrasCadaCambioDeNombre) {
             EXPECT_EQ(c.error, 0);
         } catch (const ErrorES &e) {
             EXPECT_EQ(e.codigo(), c.error);
-            // The table took its place; a second try must know.
+            // The table took its place; a second try must know, and the player that it is there.
             EXPECT_TRUE(e.tablaTocada());
+            EXPECT_TRUE(e.tablaEscrita());
         }
         EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
         const auto &o = falsa->orden;
