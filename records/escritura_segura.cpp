@@ -193,10 +193,15 @@ int vaciarCarpeta(const SistemaFicheros &sf, const std::string &destino) {
     return 0;
 }
 
-// True when the file carries no ACL or extended attribute; a file system without them counts.
-bool sinAtributos(const SistemaFicheros &sf, int fd) {
-    const long atributos = sf.flistxattr(fd, nullptr, 0);
-    return atributos == 0 || (atributos == -1 && errno == ENOTSUP);
+// The file's ACLs and extended attributes; none where the file system keeps none, nothing when
+// they cannot be read.
+std::optional<Atributos> atributosDe(const SistemaFicheros &sf, int fd) {
+    Atributos a;
+    if (sf.atributos(fd, a) == 0)
+        return a;
+    if (errno == ENOTSUP)
+        return Atributos{};
+    return std::nullopt;
 }
 
 // A new file beside the table, "<table>.brivanta-tmp.<pid>-<n>", taken away again unless it
@@ -308,31 +313,38 @@ Creacion crear(const SistemaFicheros &sf, const std::string &destino, const Byte
 }
 
 // A new file renamed over the old one is the same file only when nothing of the old one is lost:
-// a second name would keep the old table, and another user's file, an ACL or an extended
-// attribute would not pass to the new one.
-bool reemplazoConserva(const SistemaFicheros &sf, int fd, const struct stat &st) {
+// a second name would keep the old table, and another user's file would not pass to the new one.
+bool reemplazoConserva(const SistemaFicheros &sf, const struct stat &st) {
     if (st.st_nlink != 1)
         return false;
     const unsigned yo = sf.geteuid();
-    return (yo == 0 || st.st_uid == yo) && sinAtributos(sf, fd);
+    return yo == 0 || st.st_uid == yo;
 }
 
-// The table to a new file beside the old one, with the old one's owner and mode, on disk before
-// it takes the old one's name. False, with the old file untouched and nothing left behind, when
-// any step before the rename fails.
+// The table to a new file beside the old one, with the old one's owner, mode, ACLs and extended
+// attributes, on disk before it takes the old one's name. False, with the old file untouched and
+// nothing left behind, when any step before the rename fails.
 bool reemplazar(const SistemaFicheros &sf, const std::string &destino, const struct stat &anterior,
-                const BytesTabla &datos) {
+                const std::optional<Atributos> &atributos, const BytesTabla &datos) {
+    if (!atributos)
+        return false;
     Temporal tmp(sf, destino, 0600);
-    // A new file takes the folder's default ACL or label; then it would give what the old one never did.
-    if (!tmp.abierto() || !sinAtributos(sf, tmp.fd()))
+    if (!tmp.abierto())
         return false;
     // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root
     // can give the file away; anyone may keep a group they belong to.
     const unsigned uid =
         sf.geteuid() == 0 ? static_cast<unsigned>(anterior.st_uid) : static_cast<unsigned>(-1);
     if (reintentar([&] { return sf.fchown(tmp.fd(), uid, anterior.st_gid); }) == -1 ||
-        reintentar([&] { return sf.fchmod(tmp.fd(), anterior.st_mode & 07777); }) == -1 ||
-        !tmp.escribir(datos) || tmp.cerrar() == -1 ||
+        reintentar([&] { return sf.fchmod(tmp.fd(), anterior.st_mode & 07777); }) == -1)
+        return false;
+    // The new file is born with the folder's default ACL and the label new files get there; with
+    // the mode set, it is the old one only when both carry the very same attributes. A label every
+    // file of the folder carries (SELinux) passes so; an ACL or attribute of the old file alone,
+    // or a default ACL it never had, keeps the table in place.
+    if (atributosDe(sf, tmp.fd()) != atributos)
+        return false;
+    if (!tmp.escribir(datos) || tmp.cerrar() == -1 ||
         reintentar([&] { return sf.rename(tmp.ruta(), destino.c_str()); }) == -1)
         return false;
     tmp.renombrado();
@@ -420,7 +432,7 @@ bool escribirTabla(const SistemaFicheros &sf, const std::string &ruta, const Nue
         // Without a lock another game may be saving right now, its temporary in use.
         if (cerrojo)
             barrerTemporales(sf, destino);
-        if (reemplazoConserva(sf, tabla.fd, st) && reemplazar(sf, destino, st, *datos))
+        if (reemplazoConserva(sf, st) && reemplazar(sf, destino, st, atributosDe(sf, tabla.fd), *datos))
             return true;
         escribirEnSitio(sf, tabla.fd, st, *datos);
         return true;
