@@ -262,15 +262,23 @@ enum class Creacion { Hecha, OtraVez };
 
 // Where neither a second name nor a rename that refuses a taken name exists: the table is made
 // under its own name and written under our lock, so a game that opens it meanwhile waits for the
-// whole table. A failure takes it away again.
-Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos) {
+// whole table. Another game may open the empty name and take the lock before us: then it is
+// waited for as any holder, and a table it wrote there is the one to change. A failure takes the
+// table away again.
+Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos,
+                        Espera &espera) {
     const Descriptor tabla{sf, abrir(sf, destino, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, 0644)};
     if (tabla.fd == -1) {
         if (errno == EEXIST)
             return Creacion::OtraVez;
         lanzarErrno(errno);
     }
-    reintentar([&] { return sf.flock(tabla.fd, LOCK_EX | LOCK_NB); }); // nobody else knows it yet
+    bloquear(sf, tabla.fd, espera);
+    struct stat st {};
+    if (sf.fstat(tabla.fd, &st) == -1)
+        lanzarErrno(errno);
+    if (st.st_size != 0)
+        return Creacion::OtraVez;
     std::size_t hecho = 0;
     if (escribirEntera(sf, tabla.fd, datos, hecho) == -1 ||
         reintentar([&] { return sf.fsync(tabla.fd); }) == -1) {
@@ -281,16 +289,27 @@ Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, c
     return Creacion::Hecha;
 }
 
+// A file server may answer a link that it made with EEXIST (a reply lost and the call sent
+// again): the new file's second name tells. Keeps errno.
+bool enlazado(const SistemaFicheros &sf, int fd) {
+    const int err = errno;
+    struct stat st {};
+    const bool dos = err == EEXIST && sf.fstat(fd, &st) == 0 && st.st_nlink == 2;
+    errno = err;
+    return dos;
+}
+
 // The first table: written whole to a new file, on disk, and only then given the table's name,
 // in one step that fails when the name is taken. OtraVez when another game made the table first,
 // or took our new file away: its table is the one to change.
-Creacion crear(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos) {
+Creacion crear(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos,
+               Espera &espera) {
     Temporal tmp(sf, destino, 0644);
     if (!tmp.abierto())
         lanzarErrno(tmp.error());
     if (!tmp.escribir(datos))
         lanzarErrno(errno);
-    if (reintentar([&] { return sf.link(tmp.ruta(), destino.c_str()); }) == -1) {
+    if (reintentar([&] { return sf.link(tmp.ruta(), destino.c_str()); }) == -1 && !enlazado(sf, tmp.fd())) {
         if (errno == EEXIST || errno == ENOENT)
             return Creacion::OtraVez;
         // No second names here (FAT, some network and user-space file systems).
@@ -301,7 +320,7 @@ Creacion crear(const SistemaFicheros &sf, const std::string &destino, const Byte
                 return Creacion::OtraVez;
             if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 lanzarErrno(errno);
-            if (crearEnSuSitio(sf, destino, datos) == Creacion::OtraVez)
+            if (crearEnSuSitio(sf, destino, datos, espera) == Creacion::OtraVez)
                 return Creacion::OtraVez;
         } else {
             tmp.renombrado();
@@ -414,7 +433,7 @@ bool escribirTabla(const SistemaFicheros &sf, const std::string &ruta, const Nue
             const std::optional<BytesTabla> datos = nueva(std::nullopt);
             if (!datos)
                 return false;
-            if (crear(sf, destino, *datos) == Creacion::Hecha)
+            if (crear(sf, destino, *datos, espera) == Creacion::Hecha)
                 return true;
             continue;
         }

@@ -622,6 +622,73 @@ struct OtraPartida {
     ~OtraPartida() { soltar(); }
 };
 
+// Where the first table is made: another game that opens it and takes the lock before us is
+// waited for, and its table kept; a link a file server made but answered with EEXIST is ours; a
+// temporary another game swept is made again. Each way the record is in the table once.
+TEST_F(Escritura, PrimeraTablaEnCasosDeCarreraLlevaElRecordUnaVez) {
+    const TRegistro suya = TRegistro::nuevo("Otra", 800, 'd');
+    const TRegistro nuestra = TRegistro::nuevo("Ana", 500, 'f');
+    const auto tablaCon = [](const std::vector<TRegistro> &primeras) {
+        std::vector<TRegistro> t(10, TRegistro::marcador());
+        std::copy(primeras.begin(), primeras.end(), t.begin());
+        TablaRecords tabla;
+        std::copy(t.begin(), t.end(), tabla.begin());
+        return bytesDe(tabla);
+    };
+    const std::vector<Fallo> enSuSitio = {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EINVAL}};
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos;
+        Paso paso;      // before its first call, the other game acts
+        bool otraTabla; // that game fills the new, still empty table under its own lock
+        Bytes queda;
+    } casos[] = {
+        {"OtraTomaElCerrojoAntes", enSuSitio, Paso::Cerrojo, true, tablaCon({suya, nuestra})},
+        {"EnlaceHechoQueDiceEEXIST", {{Paso::Enlazar, 1, EEXIST}}, Paso::Enlazar, false, tablaCon({nuestra})},
+        {"TemporalBarridoENOENT", {{Paso::Enlazar, 1, ENOENT}}, Paso::Enlazar, false, tablaCon({nuestra})},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        OtraPartida *otra = nullptr;
+        std::unique_ptr<OtraPartida> guarda;
+        falsa->antes = [&](Paso p) {
+            if (p != c.paso || falsa->llamadas[p] != 0)
+                return;
+            if (c.otraTabla) {
+                guarda = std::make_unique<OtraPartida>(ruta());
+                otra = guarda.get();
+                ASSERT_NE(otra->fd, -1);
+                escribirBytes(ruta(), tablaCon({suya}));
+                return;
+            }
+            if (c.fallos[0].err == EEXIST) {
+                // The server made the link; its answer was lost.
+                for (const std::string &n : listar(carpeta_)) {
+                    if (n.find(brivanta::kEtiquetaTemporal) != std::string::npos) {
+                        ASSERT_EQ(::link(ruta(n).c_str(), ruta().c_str()), 0);
+                    }
+                }
+            }
+        };
+        falsa->alEsperar = [&](int) {
+            if (otra)
+                otra->soltar();
+        };
+        FicheroRecords f(ruta(), conFallo(falsa));
+        brivanta::ResultadoInsercion r;
+        r.insertado = true;
+        r.puesto = 1;
+        r.nuevo = nuestra;
+        ASSERT_TRUE(brivanta::guardar(f, r).has_value());
+        falsa->antes = {};
+        EXPECT_EQ(leerBytes(ruta()), c.queda);
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
+}
+
 // The other game's table, and ours placed into it: 700 enters above its ninth entry (667).
 Bytes suyaConLaNuestra(const std::vector<Bytes> &suya, const TRegistro &nuevo) {
     std::vector<Bytes> v(suya.begin(), suya.begin() + 8);
