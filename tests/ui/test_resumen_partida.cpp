@@ -331,8 +331,9 @@ void PruebaResumenPartida::recordNuevo() {
                      auto *e = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
                      nombreOfrecido = e->text();
                      e->selectAll();
-                     // Eleven characters offered: the box takes ten; "Ω" has no place in the code page.
-                     teclear(e, QStringLiteral("Zoë€ΩXXXXXX"));
+                     // Twelve characters offered: "Ω" has no place in the code page and is refused;
+                     // the box takes ten of the others.
+                     teclear(e, QStringLiteral("Zoë€ΩXXXXXXX"));
                      pulsar(QStringLiteral("OK"))(w);
                  }},
                 {QStringLiteral("Ganadores"),
@@ -368,7 +369,7 @@ void PruebaResumenPartida::recordNuevo() {
     QCOMPARE(puntuacion, QStringLiteral("PUNTUACIÓN: ") + ptos(total));
     QCOMPARE(nombreOfrecido, QStringLiteral("Jugador"));
 
-    const QByteArray nombre("Zo\xEB\x80?XXXXX");
+    const QByteArray nombre("Zo\xEB\x80XXXXXX");
     QCOMPARE(QByteArray::fromStdString(Form1->jugador), nombre);
     const QByteArray datos = leerDatos();
     QCOMPARE(datos.size(), 160);
@@ -376,7 +377,7 @@ void PruebaResumenPartida::recordNuevo() {
     for (int i = 2; i <= 10; ++i)
         QCOMPARE(campos(datos, i), camposMarcador());
 
-    QCOMPARE(fila1Nombre, QStringLiteral("1.- Zoë€?XXXXX"));
+    QCOMPARE(fila1Nombre, QStringLiteral("1.- Zoë€XXXXXX"));
     QCOMPARE(fila1Puntos, ptos(total));
     QVERIFY(fila1ConIcono);
 
