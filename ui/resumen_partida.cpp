@@ -108,8 +108,11 @@ void Tfingame::OKBtnClick() {
     // A table that cannot be read keeps the result as well: the player may read it again once it
     // can be, or give the result up and go on to the next game.
     std::optional<ResultadoInsercion> r;
-    while (!r) {
+    for (bool otraVez = false; !r; otraVez = true) {
         try {
+            // A table gone since the summary was shown is made again, as the summary makes it.
+            if (otraVez && !fichero.existe())
+                reseteador->inicializar_fichero(true);
             r = insertar(fichero, total, nivel, [this](int i) {
                 puesto = static_cast<std::uint16_t>(i);
                 hide();

@@ -679,6 +679,9 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
     prueba::Entorno env;
     env.arrancar(1);
 
+    // The seconds the save waits for the other holder pass on the test's clock.
+    auto esperado = std::make_shared<int>(0);
+    fingame->sistema.esperar = [esperado](int ms) { *esperado += ms; };
     const QString ocupada =
         QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo.");
     int cerrojo = -1;
@@ -724,6 +727,7 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
     esperados << QStringLiteral("nueva_partida");
     QCOMPARE(vistos, esperados);
     QCOMPARE(titulo, QStringLiteral("Guardar Record"));
+    QVERIFY2(*esperado >= 2500 && *esperado <= 3500, qPrintable(QString::number(*esperado)));
     if (guardado) {
         const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
         QCOMPARE(campos(leerDatos(), 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
@@ -737,18 +741,21 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
 void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo_data() {
     QTest::addColumn<bool>("trasElNombre"); // the read fails after the name was given
     QTest::addColumn<bool>("otraVez");      // the player tries again, once the table can be read
-    QTest::newRow("protegida, Si") << false << true;
-    QTest::newRow("protegida, No") << false << false;
-    QTest::newRow("cortada tras el nombre, Si") << true << true;
+    QTest::addColumn<bool>("borrada");      // removed since the summary made it
+    QTest::newRow("protegida, Si") << false << true << false;
+    QTest::newRow("protegida, No") << false << false << false;
+    QTest::newRow("cortada tras el nombre, Si") << true << true << false;
+    QTest::newRow("borrada, Si") << false << true << true;
 }
 
 // A table the game cannot read at the summary's OK (a folder and file made read-only, a file cut
 // short) does not lose the result: the error is reported and the player asked whether to try
-// again. "&Si" reads the table again, without asking the name a second time; "&No" goes on to
-// the new-game question.
+// again. "&Si" reads the table again, without asking the name a second time, and makes it again
+// as the summary does when it is gone; "&No" goes on to the new-game question.
 void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo() {
     QFETCH(bool, trasElNombre);
     QFETCH(bool, otraVez);
+    QFETCH(bool, borrada);
     prueba::Entorno env;
     env.arrancar(1);
     // Refused as a write-protected table is: every open of the existing table asks write access.
@@ -766,6 +773,7 @@ void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo() {
         cortada += entrada("Otro", 10, 'f');
     cortada += "xyz";
     const QString error = trasElNombre ? QStringLiteral("error: Read beyond end of file.")
+                          : borrada    ? QStringLiteral("error: File not found.")
                                        : QStringLiteral("error: File access denied.");
 
     QByteArray tablaAntes;
@@ -773,8 +781,10 @@ void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo() {
     const Accion terminar = [&](QWidget *w) {
         if (trasElNombre)
             escribirDatos(cortada);
-        *protegida = !trasElNombre;
+        *protegida = !trasElNombre && !borrada;
         tablaAntes = leerDatos();
+        if (borrada)
+            QFile::remove(QStringLiteral("datos.dat"));
         ok(w);
     };
     // The player mends the table before answering.
