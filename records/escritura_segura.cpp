@@ -29,8 +29,8 @@ std::string carpetaDe(const std::string &ruta) {
     return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
 }
 
-// The kernel's fs.protected_symlinks rule, which a machine may have switched off: in a sticky folder
-// that anyone may write to, a link is followed only when it is the user's own or the folder
+// The kernel's fs.protected_symlinks rule, which a machine may have switched off: in a sticky
+// folder that anyone may write to, a link is followed only when it is the user's own or the folder
 // owner's, so another user cannot point the table at one of the player's files.
 bool enlaceSeSigue(const SistemaFicheros &sf, const std::string &enlace, const struct stat &st) {
     if (st.st_uid == sf.geteuid())
@@ -44,11 +44,12 @@ bool enlaceSeSigue(const SistemaFicheros &sf, const std::string &enlace, const s
     return !compartida || c.st_uid == st.st_uid;
 }
 
-// The name a chain of links finally stands for, each relative target read from its link's own
-// folder, each link checked as the kernel would. Stops at the first name that is no link or cannot be looked
-// at, and gives up on a loop, so the open that follows reports what is wrong, as it would without this.
 constexpr int kMaxSaltos = 40; // as the kernel allows
 
+// The name a chain of links finally stands for, each relative target read from its link's own
+// folder, each link checked as the kernel would ("File access denied" for one it refuses). Stops
+// at the first name that is no link or cannot be looked at, and gives up on a loop, so the open
+// that follows reports what is wrong, as it would without this.
 std::string resolverEnlaces(const SistemaFicheros &sf, const std::string &ruta) {
     std::string actual = ruta;
     for (int salto = 0; salto < kMaxSaltos; ++salto) {
