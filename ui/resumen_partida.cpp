@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <optional>
@@ -105,6 +106,8 @@ void Tfingame::OKBtnClick() {
     const char nivel = etiquetaNivel(Form1->juego().num_cartas());
 
     FicheroRecords fichero("datos.dat", sistema);
+    // The wait cursor goes with the wait, also when an error ends the sequence.
+    const auto cursor = qScopeGuard([this] { dejarDeEsperar(); });
     // A table that cannot be read keeps the result as well: the player may read it again once it
     // can be, or give the result up and go on to the next game.
     std::optional<ResultadoInsercion> r;
@@ -114,6 +117,7 @@ void Tfingame::OKBtnClick() {
             if (otraVez && !fichero.existe())
                 reseteador->inicializar_fichero(true);
             r = insertar(fichero, total, nivel, [this](int i) {
+                dejarDeEsperar();
                 puesto = static_cast<std::uint16_t>(i);
                 hide();
                 // A read tried again keeps the name given at the first.
