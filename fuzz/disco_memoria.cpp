@@ -54,7 +54,10 @@ SistemaFicheros DiscoEnMemoria::sistema() {
     sf.fchown = [soloDescriptor](int fd, unsigned, unsigned) { return soloDescriptor(fd); };
     sf.ftruncate = [this](int fd, long n) { return recortar(fd, n); };
     sf.flock = [soloDescriptor](int fd, int) { return soloDescriptor(fd); };
-    sf.flistxattr = [soloDescriptor](int fd, char *, unsigned long) -> long { return soloDescriptor(fd); };
+    sf.atributos = [soloDescriptor](int fd, brivanta::Atributos &a) {
+        a.clear();
+        return soloDescriptor(fd);
+    };
     sf.listar = [this](const char *c, std::vector<std::string> &n) { return listar(c, n); };
     sf.geteuid = [] { return 1000u; };
     sf.getpid = [] { return 4242; };

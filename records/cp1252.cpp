@@ -14,26 +14,27 @@ constexpr std::array<char32_t, 32> kAltos = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+// The byte for a character the code page holds as printable text, or '?'.
+char byteDe(char32_t c) {
+    if (esControl(c))
+        return '?';
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<char>(c);
+    for (std::size_t k = 0; k < kAltos.size(); ++k)
+        if (kAltos[k] == c && c != 0)
+            return static_cast<char>(0x80 + k);
+    return '?';
+}
+
 } // namespace
+
+bool enCp1252(char32_t c) { return c == U'?' || byteDe(c) != '?'; }
 
 std::string aCp1252(const std::u32string &texto) {
     std::string out;
     out.reserve(texto.size());
-    for (const char32_t c : texto) {
-        if (esControl(c)) {
-            out.push_back('?');
-            continue;
-        }
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(static_cast<char>(c));
-            continue;
-        }
-        char b = '?';
-        for (std::size_t k = 0; k < kAltos.size(); ++k)
-            if (kAltos[k] == c)
-                b = static_cast<char>(0x80 + k);
-        out.push_back(b);
-    }
+    for (const char32_t c : texto)
+        out.push_back(byteDe(c));
     return out;
 }
 

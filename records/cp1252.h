@@ -9,6 +9,9 @@ namespace brivanta {
 // C0 controls, DEL and C1 controls: a name never holds them, in the file or on screen.
 constexpr bool esControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
+// True when the code page holds the character as printable text, so a name may carry it.
+bool enCp1252(char32_t c);
+
 // Code page 1252 both ways. Characters it cannot hold, and controls, become '?'; bytes that stand
 // for no printable character (controls and the five the code page leaves undefined) become U+FFFD.
 std::string aCp1252(const std::u32string &texto);

@@ -49,10 +49,10 @@ int codigoDeErrno(int err) {
 
 void lanzarErrorES(int codigo) { throw ErrorES(codigo, textoErrorES(codigo)); }
 
-ErrorES errorDeErrno(int err, bool tablaTocada) {
+ErrorES errorDeErrno(int err, Tocada tocada) {
     const int codigo = codigoDeErrno(err);
     const bool propio = codigo != err || err == ENOENT;
-    return {codigo, propio ? textoErrorES(codigo) : "I/O error " + std::to_string(err), tablaTocada};
+    return {codigo, propio ? textoErrorES(codigo) : "I/O error " + std::to_string(err), tocada};
 }
 
 void lanzarErrno(int err) { throw errorDeErrno(err); }

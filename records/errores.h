@@ -7,18 +7,27 @@
 
 namespace brivanta {
 
+// How much of a new table a failed write left in the file.
+enum class Tocada {
+    Nada,
+    EnParte, // part of it, or maybe all of it
+    Entera,  // all of it: only the flush to disk failed
+};
+
 class ErrorES : public std::runtime_error {
 public:
-    ErrorES(int codigo, const std::string &texto, bool tablaTocada = false)
-        : std::runtime_error(texto), codigo_(codigo), tablaTocada_(tablaTocada) {}
+    ErrorES(int codigo, const std::string &texto, Tocada tocada = Tocada::Nada)
+        : std::runtime_error(texto), codigo_(codigo), tocada_(tocada) {}
     int codigo() const { return codigo_; }
     // The new table may already stand in the file (part of it written, or all of it but not known
     // to be on disk): a second try must not place the same result twice.
-    bool tablaTocada() const { return tablaTocada_; }
+    bool tablaTocada() const { return tocada_ != Tocada::Nada; }
+    // Readers see the whole new table; it is only not known to be on disk.
+    bool tablaEscrita() const { return tocada_ == Tocada::Entera; }
 
 private:
     int codigo_;
-    bool tablaTocada_;
+    Tocada tocada_;
 };
 
 constexpr int kAccesoDenegado = 5;
@@ -33,7 +42,7 @@ int codigoDeErrno(int err);
 [[noreturn]] void lanzarErrorES(int codigo);
 // The error for a system errno. One without a code of its own keeps its number, and its text
 // says so even where the number matches a named code (EIO is 5, yet it is no "File access denied").
-ErrorES errorDeErrno(int err, bool tablaTocada = false);
+ErrorES errorDeErrno(int err, Tocada tocada = Tocada::Nada);
 [[noreturn]] void lanzarErrno(int err);
 
 } // namespace brivanta

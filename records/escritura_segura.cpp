@@ -21,6 +21,58 @@ bool Espera::otraVez() {
     return true;
 }
 
+namespace {
+
+// The folder part of a path, with its slash ("" for the working folder).
+std::string carpetaDe(const std::string &ruta) {
+    const auto barra = ruta.rfind('/');
+    return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
+}
+
+// The kernel's fs.protected_symlinks rule, which a machine may have switched off: in a sticky
+// folder that anyone may write to, a link is followed only when it is the user's own or the folder
+// owner's, so another user cannot point the table at one of the player's files.
+bool enlaceSeSigue(const SistemaFicheros &sf, const std::string &enlace, const struct stat &st) {
+    if (st.st_uid == sf.geteuid())
+        return true;
+    const std::string carpeta = carpetaDe(enlace);
+    struct stat c {};
+    // A folder that cannot be looked at cannot be shown to be shared either; the open reports it.
+    if (sf.stat(carpeta.empty() ? "." : carpeta.c_str(), &c) == -1)
+        return true;
+    const bool compartida = (c.st_mode & S_ISVTX) != 0 && (c.st_mode & S_IWOTH) != 0;
+    return !compartida || c.st_uid == st.st_uid;
+}
+
+constexpr int kMaxSaltos = 40; // as the kernel allows
+
+// The name a chain of links finally stands for, each relative target read from its link's own
+// folder, each link checked as the kernel would ("File access denied" for one it refuses). Stops
+// at the first name that is no link or cannot be looked at, and gives up on a loop, so the open
+// that follows reports what is wrong, as it would without this.
+std::string resolverEnlaces(const SistemaFicheros &sf, const std::string &ruta) {
+    std::string actual = ruta;
+    for (int salto = 0; salto < kMaxSaltos; ++salto) {
+        struct stat st {};
+        if (sf.lstat(actual.c_str(), &st) == -1 || !S_ISLNK(st.st_mode))
+            return actual;
+        if (!enlaceSeSigue(sf, actual, st))
+            lanzarErrorES(kAccesoDenegado);
+        std::array<char, 4096> buf{};
+        const long n = sf.readlink(actual.c_str(), buf.data(), buf.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size())
+            return actual;
+        std::string destino(buf.data(), static_cast<std::size_t>(n));
+        const auto barra = actual.rfind('/');
+        if (destino[0] != '/' && barra != std::string::npos)
+            destino.insert(0, actual, 0, barra + 1);
+        actual = std::move(destino);
+    }
+    return ruta;
+}
+
+} // namespace
+
 int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &espera) {
     // A folder, FIFO or device in the table's place is no table, and is not even opened; the check
     // on the descriptor below catches one put there after this look.
@@ -30,8 +82,10 @@ int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &esper
     // Never O_CREAT here: with fs.protected_regular the system refuses an open that may create
     // for another user's file in a sticky folder, though the file is writable. O_NONBLOCK: a FIFO
     // does not hold us up, and a file server's lease is refused at once instead of blocking.
-    for (;;) {
-        const int fd = abrir(sf, ruta, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Links are followed here, each one checked, never by the open itself: a link put in the
+    // found name's place after the check fails the open (O_NOFOLLOW) and is looked at again.
+    for (int enlaces = 0;;) {
+        const int fd = abrir(sf, resolverEnlaces(sf, ruta), O_RDWR | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
         if (fd != -1) {
             if (sf.fstat(fd, &st) == -1) {
                 const int err = errno;
@@ -48,6 +102,8 @@ int abrirTabla(const SistemaFicheros &sf, const std::string &ruta, Espera &esper
             return -1;
         if (errno == ENXIO)
             lanzarErrorES(kAccesoDenegado);
+        if (errno == ELOOP && ++enlaces < kMaxSaltos)
+            continue;
         if (errno != EWOULDBLOCK)
             lanzarErrno(errno);
         if (!espera.otraVez())
@@ -61,35 +117,6 @@ namespace {
 constexpr int kAperturas = 100;
 // Names tried for a new file before giving up on it.
 constexpr int kNombresTemporal = 100;
-
-// The name a chain of links finally stands for, each relative target read from its link's own
-// folder. Stops at the first name that is no link or cannot be looked at, and gives up on a loop,
-// so the open that follows reports what is wrong, as it would without this.
-std::string resolverEnlaces(const SistemaFicheros &sf, const std::string &ruta) {
-    constexpr int kMaxSaltos = 40; // as the kernel allows
-    std::string actual = ruta;
-    for (int salto = 0; salto < kMaxSaltos; ++salto) {
-        struct stat st {};
-        if (sf.lstat(actual.c_str(), &st) == -1 || !S_ISLNK(st.st_mode))
-            return actual;
-        std::array<char, 4096> buf{};
-        const long n = sf.readlink(actual.c_str(), buf.data(), buf.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buf.size())
-            return actual;
-        std::string destino(buf.data(), static_cast<std::size_t>(n));
-        const auto barra = actual.rfind('/');
-        if (destino[0] != '/' && barra != std::string::npos)
-            destino.insert(0, actual, 0, barra + 1);
-        actual = std::move(destino);
-    }
-    return ruta;
-}
-
-// The folder part of a path, with its slash ("" for the working folder).
-std::string carpetaDe(const std::string &ruta) {
-    const auto barra = ruta.rfind('/');
-    return barra == std::string::npos ? std::string() : ruta.substr(0, barra + 1);
-}
 
 // An open descriptor, closed when it goes out of scope. A close after the data is on disk has
 // nothing left to lose, so what it answers changes nothing.
@@ -167,10 +194,15 @@ int vaciarCarpeta(const SistemaFicheros &sf, const std::string &destino) {
     return 0;
 }
 
-// True when the file carries no ACL or extended attribute; a file system without them counts.
-bool sinAtributos(const SistemaFicheros &sf, int fd) {
-    const long atributos = sf.flistxattr(fd, nullptr, 0);
-    return atributos == 0 || (atributos == -1 && errno == ENOTSUP);
+// The file's ACLs and extended attributes; none where the file system keeps none, nothing when
+// they cannot be read.
+std::optional<Atributos> atributosDe(const SistemaFicheros &sf, int fd) {
+    Atributos a;
+    if (sf.atributos(fd, a) == 0)
+        return a;
+    if (errno == ENOTSUP)
+        return Atributos{};
+    return std::nullopt;
 }
 
 // A new file beside the table, "<table>.brivanta-tmp.<pid>-<n>", taken away again unless it
@@ -231,15 +263,23 @@ enum class Creacion { Hecha, OtraVez };
 
 // Where neither a second name nor a rename that refuses a taken name exists: the table is made
 // under its own name and written under our lock, so a game that opens it meanwhile waits for the
-// whole table. A failure takes it away again.
-Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos) {
+// whole table. Another game may open the empty name and take the lock before us: then it is
+// waited for as any holder, and a table it wrote there is the one to change. A failure takes the
+// table away again.
+Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos,
+                        Espera &espera) {
     const Descriptor tabla{sf, abrir(sf, destino, O_RDWR | O_CREAT | O_EXCL | O_NOCTTY, 0644)};
     if (tabla.fd == -1) {
         if (errno == EEXIST)
             return Creacion::OtraVez;
         lanzarErrno(errno);
     }
-    reintentar([&] { return sf.flock(tabla.fd, LOCK_EX | LOCK_NB); }); // nobody else knows it yet
+    bloquear(sf, tabla.fd, espera);
+    struct stat st {};
+    if (sf.fstat(tabla.fd, &st) == -1)
+        lanzarErrno(errno);
+    if (st.st_size != 0)
+        return Creacion::OtraVez;
     std::size_t hecho = 0;
     if (escribirEntera(sf, tabla.fd, datos, hecho) == -1 ||
         reintentar([&] { return sf.fsync(tabla.fd); }) == -1) {
@@ -250,16 +290,27 @@ Creacion crearEnSuSitio(const SistemaFicheros &sf, const std::string &destino, c
     return Creacion::Hecha;
 }
 
+// A file server may answer a link that it made with EEXIST (a reply lost and the call sent
+// again): the new file's second name tells. Keeps errno.
+bool enlazado(const SistemaFicheros &sf, int fd) {
+    const int err = errno;
+    struct stat st {};
+    const bool dos = err == EEXIST && sf.fstat(fd, &st) == 0 && st.st_nlink == 2;
+    errno = err;
+    return dos;
+}
+
 // The first table: written whole to a new file, on disk, and only then given the table's name,
 // in one step that fails when the name is taken. OtraVez when another game made the table first,
 // or took our new file away: its table is the one to change.
-Creacion crear(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos) {
+Creacion crear(const SistemaFicheros &sf, const std::string &destino, const BytesTabla &datos,
+               Espera &espera) {
     Temporal tmp(sf, destino, 0644);
     if (!tmp.abierto())
         lanzarErrno(tmp.error());
     if (!tmp.escribir(datos))
         lanzarErrno(errno);
-    if (reintentar([&] { return sf.link(tmp.ruta(), destino.c_str()); }) == -1) {
+    if (reintentar([&] { return sf.link(tmp.ruta(), destino.c_str()); }) == -1 && !enlazado(sf, tmp.fd())) {
         if (errno == EEXIST || errno == ENOENT)
             return Creacion::OtraVez;
         // No second names here (FAT, some network and user-space file systems).
@@ -270,48 +321,55 @@ Creacion crear(const SistemaFicheros &sf, const std::string &destino, const Byte
                 return Creacion::OtraVez;
             if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 lanzarErrno(errno);
-            if (crearEnSuSitio(sf, destino, datos) == Creacion::OtraVez)
+            if (crearEnSuSitio(sf, destino, datos, espera) == Creacion::OtraVez)
                 return Creacion::OtraVez;
         } else {
             tmp.renombrado();
         }
     }
     if (const int err = vaciarCarpeta(sf, destino))
-        throw errorDeErrno(err, true);
+        throw errorDeErrno(err, Tocada::Entera);
     return Creacion::Hecha;
 }
 
 // A new file renamed over the old one is the same file only when nothing of the old one is lost:
-// a second name would keep the old table, and another user's file, an ACL or an extended
-// attribute would not pass to the new one.
-bool reemplazoConserva(const SistemaFicheros &sf, int fd, const struct stat &st) {
+// a second name would keep the old table, and another user's file would not pass to the new one.
+bool reemplazoConserva(const SistemaFicheros &sf, const struct stat &st) {
     if (st.st_nlink != 1)
         return false;
     const unsigned yo = sf.geteuid();
-    return (yo == 0 || st.st_uid == yo) && sinAtributos(sf, fd);
+    return yo == 0 || st.st_uid == yo;
 }
 
-// The table to a new file beside the old one, with the old one's owner and mode, on disk before
-// it takes the old one's name. False, with the old file untouched and nothing left behind, when
-// any step before the rename fails.
+// The table to a new file beside the old one, with the old one's owner, mode, ACLs and extended
+// attributes, on disk before it takes the old one's name. False, with the old file untouched and
+// nothing left behind, when any step before the rename fails.
 bool reemplazar(const SistemaFicheros &sf, const std::string &destino, const struct stat &anterior,
-                const BytesTabla &datos) {
+                const std::optional<Atributos> &atributos, const BytesTabla &datos) {
+    if (!atributos)
+        return false;
     Temporal tmp(sf, destino, 0600);
-    // A new file takes the folder's default ACL or label; then it would give what the old one never did.
-    if (!tmp.abierto() || !sinAtributos(sf, tmp.fd()))
+    if (!tmp.abierto())
         return false;
     // Owner first: a change of owner clears the set-id bits that the mode then puts back. Only root
     // can give the file away; anyone may keep a group they belong to.
     const unsigned uid =
         sf.geteuid() == 0 ? static_cast<unsigned>(anterior.st_uid) : static_cast<unsigned>(-1);
     if (reintentar([&] { return sf.fchown(tmp.fd(), uid, anterior.st_gid); }) == -1 ||
-        reintentar([&] { return sf.fchmod(tmp.fd(), anterior.st_mode & 07777); }) == -1 ||
-        !tmp.escribir(datos) || tmp.cerrar() == -1 ||
+        reintentar([&] { return sf.fchmod(tmp.fd(), anterior.st_mode & 07777); }) == -1)
+        return false;
+    // The new file is born with the folder's default ACL and the label new files get there; with
+    // the mode set, it is the old one only when both carry the very same attributes. A label every
+    // file of the folder carries (SELinux) passes so; an ACL or attribute of the old file alone,
+    // or a default ACL it never had, keeps the table in place.
+    if (atributosDe(sf, tmp.fd()) != atributos)
+        return false;
+    if (!tmp.escribir(datos) || tmp.cerrar() == -1 ||
         reintentar([&] { return sf.rename(tmp.ruta(), destino.c_str()); }) == -1)
         return false;
     tmp.renombrado();
     if (const int err = vaciarCarpeta(sf, destino))
-        throw errorDeErrno(err, true);
+        throw errorDeErrno(err, Tocada::Entera);
     return true;
 }
 
@@ -320,13 +378,13 @@ bool reemplazar(const SistemaFicheros &sf, const std::string &destino, const str
 void escribirEnSitio(const SistemaFicheros &sf, int fd, const struct stat &st, const BytesTabla &datos) {
     std::size_t hecho = 0;
     if (escribirEntera(sf, fd, datos, hecho) == -1)
-        throw errorDeErrno(errno, hecho > 0);
+        throw errorDeErrno(errno, hecho > 0 ? Tocada::EnParte : Tocada::Nada);
     // Entries past the tenth are never read; they go only once the ten are written, and a cut
     // that fails loses nothing.
     if (st.st_size > kTamTabla)
         reintentar([&] { return sf.ftruncate(fd, kTamTabla); });
     if (reintentar([&] { return sf.fsync(fd); }) == -1)
-        throw errorDeErrno(errno, true);
+        throw errorDeErrno(errno, Tocada::Entera);
 }
 
 // One of our temporaries' names: "<base>.brivanta-tmp.<digits>-<digits>", no leading zero.
@@ -376,7 +434,7 @@ bool escribirTabla(const SistemaFicheros &sf, const std::string &ruta, const Nue
             const std::optional<BytesTabla> datos = nueva(std::nullopt);
             if (!datos)
                 return false;
-            if (crear(sf, destino, *datos) == Creacion::Hecha)
+            if (crear(sf, destino, *datos, espera) == Creacion::Hecha)
                 return true;
             continue;
         }
@@ -394,7 +452,7 @@ bool escribirTabla(const SistemaFicheros &sf, const std::string &ruta, const Nue
         // Without a lock another game may be saving right now, its temporary in use.
         if (cerrojo)
             barrerTemporales(sf, destino);
-        if (reemplazoConserva(sf, tabla.fd, st) && reemplazar(sf, destino, st, *datos))
+        if (reemplazoConserva(sf, st) && reemplazar(sf, destino, st, atributosDe(sf, tabla.fd), *datos))
             return true;
         escribirEnSitio(sf, tabla.fd, st, *datos);
         return true;

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Opening and writing the whole table so that nothing is lost next to another game, a full disk
-// or a shared folder. Where the file system keeps locks, one game writes at a time, under an
-// advisory lock taken on the table itself, and the new table is made from the file as it is under
-// that lock. It then goes to a new file renamed over the old one when that keeps everything the
-// old file was (one name, the player's own, no ACL or extended attribute on either file, a folder
-// that takes new files), and otherwise, or when anything about the new file fails, over the old
-// entries in place. A table that does not exist yet is built whole beside its name and only then
-// given it, so no reader ever finds it empty. A save that returns has flushed the table, and the
-// folder after any change of names, wherever the system lets it.
+// Opening and writing the whole table so that nothing is lost next to another game, a full disk or
+// a shared folder. Where the file system keeps locks, one game writes at a time, under an advisory
+// lock taken on the table itself, and the new table is made from the file as it is under that
+// lock. It then goes to a new file renamed over the old one when that keeps everything the old
+// file was (one name, the player's own, the same ACLs and extended attributes on the new file as
+// on the old, a folder that takes new files), and otherwise, or when anything about the new file
+// fails, over the old entries in place. A table that does not exist yet is built whole beside its
+// name and only then given it, so no reader ever finds it empty. A save that returns has flushed
+// the table, and the folder after any change of names, wherever the system lets it.
 #pragma once
 
 #include "registro.h"

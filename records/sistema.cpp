@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sistema.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <dirent.h>
@@ -11,6 +12,53 @@
 #include <unistd.h>
 
 namespace brivanta {
+
+namespace {
+
+// A size asked first may be outgrown by the time the list or value is read (ERANGE): ask again.
+template <class F> long leerCreciendo(std::string &buf, F &&llamada) {
+    for (int vez = 0; vez < 8; ++vez) {
+        const long n = llamada(nullptr, 0);
+        if (n <= 0)
+            return n;
+        buf.assign(static_cast<std::size_t>(n), '\0');
+        const long m = llamada(buf.data(), buf.size());
+        if (m >= 0) {
+            buf.resize(static_cast<std::size_t>(m));
+            return m;
+        }
+        if (errno != ERANGE)
+            return -1;
+    }
+    errno = ERANGE;
+    return -1;
+}
+
+int leerAtributos(int fd, Atributos &atributos) {
+    atributos.clear();
+    std::string nombres;
+    if (leerCreciendo(nombres, [fd](char *b, std::size_t n) {
+            return static_cast<long>(::flistxattr(fd, b, n));
+        }) == -1)
+        return -1;
+    for (std::size_t k = 0; k < nombres.size();) {
+        const std::string nombre = nombres.c_str() + k;
+        k += nombre.size() + 1;
+        std::string valor;
+        if (leerCreciendo(valor, [&](char *b, std::size_t n) {
+                return static_cast<long>(::fgetxattr(fd, nombre.c_str(), b, n));
+            }) == -1) {
+            if (errno == ENODATA) // gone since the list was read
+                continue;
+            return -1;
+        }
+        atributos.emplace_back(nombre, std::move(valor));
+    }
+    std::sort(atributos.begin(), atributos.end());
+    return 0;
+}
+
+} // namespace
 
 SistemaFicheros SistemaFicheros::posix() {
     SistemaFicheros sf;
@@ -42,9 +90,7 @@ SistemaFicheros SistemaFicheros::posix() {
     };
     sf.ftruncate = [](int fd, long n) { return ::ftruncate(fd, static_cast<off_t>(n)); };
     sf.flock = [](int fd, int op) { return ::flock(fd, op); };
-    sf.flistxattr = [](int fd, char *b, unsigned long n) {
-        return static_cast<long>(::flistxattr(fd, b, n));
-    };
+    sf.atributos = leerAtributos;
     sf.listar = [](const char *carpeta, std::vector<std::string> &nombres) {
         DIR *d = ::opendir(carpeta);
         if (d == nullptr)

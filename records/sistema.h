@@ -7,9 +7,12 @@
 #include <functional>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace brivanta {
+
+using Atributos = std::vector<std::pair<std::string, std::string>>;
 
 struct SistemaFicheros {
     std::function<int(const char *, int, unsigned)> open;
@@ -31,7 +34,10 @@ struct SistemaFicheros {
     std::function<int(int, unsigned, unsigned)> fchown;
     std::function<int(int, long)> ftruncate;
     std::function<int(int, int)> flock;
-    std::function<long(int, char *, unsigned long)> flistxattr;
+    // Every extended attribute of an open file (ACLs and labels among them), names and values,
+    // sorted by name: flistxattr and fgetxattr in one. 0, or -1 with errno (ENOTSUP where the
+    // file system keeps none).
+    std::function<int(int, Atributos &)> atributos;
     // Every name in a folder but "." and "..": opendir, readdir, closedir in one.
     std::function<int(const char *, std::vector<std::string> &)> listar;
     std::function<unsigned()> geteuid;

@@ -13,6 +13,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <string>
 
 using namespace brivanta;
 
@@ -22,13 +23,14 @@ namespace {
 
 constexpr int kMaxNombre = 10;
 
-// A name is one line of printable text: tabs, line breaks and other controls are dropped, so a
-// name pasted from elsewhere neither reaches the file with them nor splits its row in the table.
-QString sinControles(QString texto) {
-    texto.removeIf([](QChar c) {
-        return esControl(c.unicode()) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-    });
-    return texto;
+// A name is one line of printable text the table can store: tabs, line breaks and other controls
+// are dropped, so a name pasted from elsewhere neither reaches the file with them nor splits its
+// row in the table, and so is any character code page 1252 lacks, which the file could only keep
+// as '?'.
+QString sinControles(const QString &texto) {
+    std::u32string puntos = texto.toStdU32String();
+    std::erase_if(puntos, [](char32_t c) { return !enCp1252(c); });
+    return QString::fromStdU32String(puntos);
 }
 
 // Every way text gets into the box (typing, paste, middle click, drop, input method) ends in

@@ -13,10 +13,15 @@
 #include "tabla_records.h"
 #include "ventana_principal.h"
 
+#include <QEventLoop>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -24,6 +29,9 @@
 using namespace brivanta;
 
 Tfingame *fingame = nullptr;
+
+const char *const brivanta::kTextoRecordSinAsegurar =
+    "Su record está en la tabla, pero no se ha podido asegurar en el disco: ";
 
 char brivanta::etiquetaNivel(int numCartas) {
     const std::pair<Nivel, char> etiquetas[] = {
@@ -57,6 +65,28 @@ Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 23
 
     OKBtn = botonOK(this, QStringLiteral("OKBtn"), {136, 204, 75, 25});
     boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
+
+    sistema = SistemaFicheros::posix();
+    sistema.esperar = [this](int ms) { esperarAtendiendo(ms); };
+}
+
+// Another game or program holds the table for a moment. The wait shows the wait cursor and runs
+// the event loop, so the window repaints and its timer ticks as inside any dialog; the player's
+// clicks and keys are held until it ends, so nothing else is started meanwhile.
+void Tfingame::esperarAtendiendo(int milisegundos) {
+    if (!esperando_) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        esperando_ = true;
+    }
+    QEventLoop bucle;
+    QTimer::singleShot(milisegundos, &bucle, &QEventLoop::quit);
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tfingame::dejarDeEsperar() {
+    if (esperando_)
+        QGuiApplication::restoreOverrideCursor();
+    esperando_ = false;
 }
 
 void Tfingame::FormActivate() {
@@ -75,33 +105,69 @@ void Tfingame::OKBtnClick() {
     // changed those underneath a game that ended by a turn-back.
     const char nivel = etiquetaNivel(Form1->juego().num_cartas());
 
-    FicheroRecords fichero;
-    const ResultadoInsercion r = insertar(fichero, total, nivel, [this](int i) {
-        puesto = static_cast<std::uint16_t>(i);
-        hide();
-        insertado = true;
-        Nuevo_record->mostrarModal();
-        return Form1->jugador;
-    });
+    FicheroRecords fichero("datos.dat", sistema);
+    // The wait cursor goes with the wait, also when an error ends the sequence.
+    const auto cursor = qScopeGuard([this] { dejarDeEsperar(); });
+    // A table that cannot be read keeps the result as well: the player may read it again once it
+    // can be, or give the result up and go on to the next game.
+    std::optional<ResultadoInsercion> r;
+    for (bool otraVez = false; !r; otraVez = true) {
+        try {
+            // A table gone since the summary was shown is made again, as the summary makes it.
+            if (otraVez && !fichero.existe())
+                reseteador->inicializar_fichero(true);
+            r = insertar(fichero, total, nivel, [this](int i) {
+                dejarDeEsperar();
+                puesto = static_cast<std::uint16_t>(i);
+                hide();
+                // A read tried again keeps the name given at the first.
+                if (!insertado) {
+                    insertado = true;
+                    Nuevo_record->mostrarModal();
+                }
+                return Form1->jugador;
+            });
+        } catch (const ErrorES &e) {
+            dejarDeEsperar();
+            hide();
+            reportarExcepcion(e);
+            if (reintento->mostrarModal() != Confirmar) {
+                nueva_partida->mostrarModal();
+                return;
+            }
+        }
+        dejarDeEsperar();
+    }
+    insertado = r->insertado;
     hide();
     // Into the table as it is now: another game in this folder may have saved since the read.
-    if (insertado && guardarConReintento(fichero, r))
+    if (insertado && guardarConReintento(fichero, *r))
         Ganadores->mostrarModal();
     nueva_partida->mostrarModal();
 }
 
 // A result the player gave a name to is kept until it is saved or given up: each failure is
-// reported, then the player is asked whether to try again on the table as it is then.
+// reported, then the player is asked whether to try again on the table as it is then. A failure
+// that came only once the whole table was written (its flush to disk) says the record is in the
+// table, and the table is shown even when the player tries no more.
 bool Tfingame::guardarConReintento(FicheroRecords &fichero, const ResultadoInsercion &r) {
     GuardadoPendiente pendiente(fichero, r);
+    bool enLaTabla = false;
     for (;;) {
         try {
             pendiente.intentar();
+            dejarDeEsperar();
             return true;
         } catch (const ErrorES &e) {
-            reportarExcepcion(e);
+            dejarDeEsperar();
+            if (e.tablaEscrita()) {
+                enLaTabla = true;
+                reportarError(QString::fromUtf8(kTextoRecordSinAsegurar) + QString::fromStdString(e.what()));
+            } else {
+                reportarExcepcion(e);
+            }
         }
         if (reintento->mostrarModal() != Confirmar)
-            return false;
+            return enLaTabla;
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "sistema.h"
 
 #include <cstdint>
 
@@ -23,8 +24,12 @@ public:
 
     void FormActivate() override;
     void OKBtnClick();
-    // True once the result is saved; false when the player gave it up.
+    // True once the result is in the table; false when the player gave it up.
     bool guardarConReintento(brivanta::FicheroRecords &fichero, const brivanta::ResultadoInsercion &r);
+
+    // The disk the sequence reads and writes "datos.dat" through. Its waits for another holder of
+    // the table run the event loop (see esperarAtendiendo).
+    brivanta::SistemaFicheros sistema;
 
     // State of the sequence: the game's total, the rank it entered at (read by the notice), and
     // whether it entered during this showing.
@@ -43,11 +48,18 @@ public:
     QLabel *Label7 = nullptr;
     QLabel *Label9 = nullptr;
     QPushButton *OKBtn = nullptr;
+
+private:
+    void esperarAtendiendo(int milisegundos);
+    void dejarDeEsperar();
+    bool esperando_ = false;
 };
 
 extern Tfingame *fingame;
 
 namespace brivanta {
+// Before the system's error, when a save wrote the whole table and only its flush to disk failed.
+extern const char *const kTextoRecordSinAsegurar;
 // The records file's tag for the level whose deal has this many cards ("f", "m" or "d").
 char etiquetaNivel(int numCartas);
 } // namespace brivanta

@@ -144,16 +144,18 @@ brivanta::SistemaFicheros conFallo(const std::shared_ptr<Falsa> &f) {
     sf.flock = [f, real](int fd, int op) {
         return fallaO(f, Paso::Cerrojo, [&] { return real.flock(fd, op); });
     };
-    sf.flistxattr = [f, real](int fd, char *b, unsigned long n) -> long {
+    sf.atributos = [f, real](int fd, brivanta::Atributos &a) {
         const Paso paso = f->clase[fd] == 'N' ? Paso::AtributosTemporal : Paso::Atributos;
         if (const Fallo *fallo = f->toca(paso)) {
-            // A count > 0 plays attributes the file carries; else the call fails with err.
-            if (fallo->corto > 0)
-                return fallo->corto;
+            // A count > 0 plays a label of that many characters; else the call fails with err.
+            if (fallo->corto > 0) {
+                a = {{"security.prueba", std::string(static_cast<std::size_t>(fallo->corto), 'x')}};
+                return 0;
+            }
             errno = fallo->err;
             return -1;
         }
-        return real.flistxattr(fd, b, n);
+        return real.atributos(fd, a);
     };
     sf.geteuid = [f, real] { return f->euid ? *f->euid : real.geteuid(); };
     sf.esperar = [f](int ms) {

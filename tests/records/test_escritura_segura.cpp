@@ -239,6 +239,47 @@ std::vector<CasoConservar> casosConservar() {
          {},
          false,
          true},
+        // Every file of the folder carries the same label (SELinux): the new one is born with it,
+        // and nothing is lost by the replace.
+        {"MismaEtiquetaEnAmbos",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::Atributos, 1, 0, 24}, {Paso::AtributosTemporal, 1, 0, 24}}},
+        {"EtiquetaDistinta",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::Atributos, 1, 0, 24}, {Paso::AtributosTemporal, 1, 0, 25}},
+         true},
+        {"EtiquetaSoloEnLaTabla",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::Atributos, 1, 0, 24}},
+         true},
+        // A file system without extended attributes loses none.
+        {"SistemaSinAtributos",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::Atributos, 1, ENOTSUP}, {Paso::AtributosTemporal, 1, ENOTSUP}}},
+        {"AtributosDelTemporalIlegibles",
+         fichero(0644),
+         "datos.dat",
+         0644,
+         {"datos.dat"},
+         0,
+         {{Paso::AtributosTemporal, 1, EIO}},
+         true},
         // The new file is born with the folder's default ACL or a label the old file lacks.
         {"TemporalConAtributos",
          fichero(0644),
@@ -476,8 +517,9 @@ TEST_F(Escritura, LaCarpetaSeVaciaTrasCadaCambioDeNombre) {
             EXPECT_EQ(c.error, 0);
         } catch (const ErrorES &e) {
             EXPECT_EQ(e.codigo(), c.error);
-            // The table took its place; a second try must know.
+            // The table took its place; a second try must know, and the player that it is there.
             EXPECT_TRUE(e.tablaTocada());
+            EXPECT_TRUE(e.tablaEscrita());
         }
         EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
         const auto &o = falsa->orden;
@@ -579,6 +621,73 @@ struct OtraPartida {
     }
     ~OtraPartida() { soltar(); }
 };
+
+// Where the first table is made: another game that opens it and takes the lock before us is
+// waited for, and its table kept; a link a file server made but answered with EEXIST is ours; a
+// temporary another game swept is made again. Each way the record is in the table once.
+TEST_F(Escritura, PrimeraTablaEnCasosDeCarreraLlevaElRecordUnaVez) {
+    const TRegistro suya = TRegistro::nuevo("Otra", 800, 'd');
+    const TRegistro nuestra = TRegistro::nuevo("Ana", 500, 'f');
+    const auto tablaCon = [](const std::vector<TRegistro> &primeras) {
+        std::vector<TRegistro> t(10, TRegistro::marcador());
+        std::copy(primeras.begin(), primeras.end(), t.begin());
+        TablaRecords tabla;
+        std::copy(t.begin(), t.end(), tabla.begin());
+        return bytesDe(tabla);
+    };
+    const std::vector<Fallo> enSuSitio = {{Paso::Enlazar, 1, EPERM}, {Paso::RenombrarSinPisar, 1, EINVAL}};
+    const struct {
+        const char *nombre;
+        std::vector<Fallo> fallos;
+        Paso paso;      // before its first call, the other game acts
+        bool otraTabla; // that game fills the new, still empty table under its own lock
+        Bytes queda;
+    } casos[] = {
+        {"OtraTomaElCerrojoAntes", enSuSitio, Paso::Cerrojo, true, tablaCon({suya, nuestra})},
+        {"EnlaceHechoQueDiceEEXIST", {{Paso::Enlazar, 1, EEXIST}}, Paso::Enlazar, false, tablaCon({nuestra})},
+        {"TemporalBarridoENOENT", {{Paso::Enlazar, 1, ENOENT}}, Paso::Enlazar, false, tablaCon({nuestra})},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        auto falsa = std::make_shared<Falsa>();
+        falsa->fallos = c.fallos;
+        OtraPartida *otra = nullptr;
+        std::unique_ptr<OtraPartida> guarda;
+        falsa->antes = [&](Paso p) {
+            if (p != c.paso || falsa->llamadas[p] != 0)
+                return;
+            if (c.otraTabla) {
+                guarda = std::make_unique<OtraPartida>(ruta());
+                otra = guarda.get();
+                ASSERT_NE(otra->fd, -1);
+                escribirBytes(ruta(), tablaCon({suya}));
+                return;
+            }
+            if (c.fallos[0].err == EEXIST) {
+                // The server made the link; its answer was lost.
+                for (const std::string &n : listar(carpeta_)) {
+                    if (n.find(brivanta::kEtiquetaTemporal) != std::string::npos) {
+                        ASSERT_EQ(::link(ruta(n).c_str(), ruta().c_str()), 0);
+                    }
+                }
+            }
+        };
+        falsa->alEsperar = [&](int) {
+            if (otra)
+                otra->soltar();
+        };
+        FicheroRecords f(ruta(), conFallo(falsa));
+        brivanta::ResultadoInsercion r;
+        r.insertado = true;
+        r.puesto = 1;
+        r.nuevo = nuestra;
+        ASSERT_TRUE(brivanta::guardar(f, r).has_value());
+        falsa->antes = {};
+        EXPECT_EQ(leerBytes(ruta()), c.queda);
+        EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+    }
+}
 
 // The other game's table, and ours placed into it: 700 enters above its ninth entry (667).
 Bytes suyaConLaNuestra(const std::vector<Bytes> &suya, const TRegistro &nuevo) {
@@ -706,6 +815,131 @@ TEST_F(Escritura, TablaQueCambiaSinCesarNoEsUnCerrojo) {
     falsa->antes = {};
     EXPECT_EQ(leerBytes(ruta()), diezMarcadores());
     EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});
+}
+
+// ---- Links in a folder that everyone writes to ---------------------------------------------
+
+// The kernel's protected_symlinks rule, kept by the game itself where the system has it off: in a
+// sticky folder open to all, a link is followed only when it is the player's or the folder
+// owner's. A link another user planted is refused as a table that cannot be used, and the file it
+// names is neither read nor written, nor made when it is missing.
+TEST_F(Escritura, EnlaceAjenoEnCarpetaCompartidaNoSeSigue) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a link another owner";
+    constexpr unsigned kJugador = 1000;
+    const struct {
+        const char *nombre;
+        mode_t carpeta;
+        uid_t dueno; // the link's owner; the folder is root's
+        bool sigue;
+        bool existe = true; // the file the link names exists
+    } casos[] = {
+        {"DeOtroEnCarpetaCompartida", 01777, 65534, false},
+        {"DeOtroSinDestino", 01777, 65534, false, false},
+        {"DelJugador", 01777, kJugador, true},
+        {"DelDuenoDeLaCarpeta", 01777, 0, true},
+        {"CarpetaSinStickyBit", 0777, 65534, true},
+        {"CarpetaStickyQueNoEsDeTodos", 01775, 65534, true},
+    };
+    const Bytes notas = {'m', 'i', 's', ' ', 'n', 'o', 't', 'a', 's'};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vaciar(carpeta_);
+        conModo(carpeta_, c.carpeta);
+        ASSERT_EQ(::mkdir(ruta("casa").c_str(), 0755), 0);
+        const std::string destino = ruta("casa/notas.txt");
+        if (c.existe)
+            escribirBytes(destino, notas);
+        enlazar(destino, ruta());
+        ASSERT_EQ(::lchown(ruta().c_str(), c.dueno, c.dueno), 0);
+
+        auto falsa = std::make_shared<Falsa>();
+        falsa->euid = kJugador;
+        FicheroRecords f(ruta(), conFallo(falsa));
+        const auto leer = [&] { f.leer([](int i, const TRegistro &) { return i + 1; }); };
+        if (c.sigue) {
+            if (c.existe) {
+                EXPECT_THROW(leer(), ErrorES) << "nine bytes are no table";
+            }
+            EXPECT_NO_THROW(f.inicializar());
+            EXPECT_EQ(leerBytes(destino), diezMarcadores());
+        } else {
+            if (c.existe) {
+                esperarErrorES(leer, 5, "File access denied");
+            }
+            esperarErrorES([&] { f.inicializar(); }, 5, "File access denied");
+            esperarErrorES([&] { f.reescribir(tablaDe(entradasRaras(10))); }, 5, "File access denied");
+            if (c.existe) {
+                EXPECT_EQ(leerBytes(destino), notas);
+            } else {
+                EXPECT_EQ(listar(ruta("casa")), std::vector<std::string>{});
+            }
+            EXPECT_EQ(falsa->llamadas[Paso::AbrirTabla], 0);
+            EXPECT_EQ(falsa->llamadas[Paso::AbrirTemporal], 0);
+        }
+        struct stat enlace {};
+        ASSERT_EQ(::lstat(ruta().c_str(), &enlace), 0);
+        EXPECT_TRUE(S_ISLNK(enlace.st_mode));
+    }
+    conModo(carpeta_, 0700);
+}
+
+// Runs `hacer` in a child process as `uid`, without root's groups; its exit status.
+int comoUsuario(uid_t uid, const std::function<int()> &hacer) {
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(uid, uid, uid) != 0 ||
+            ::setresuid(uid, uid, uid) != 0)
+            ::_exit(100);
+        ::_exit(hacer());
+    }
+    int estado = 0;
+    if (hijo == -1 || ::waitpid(hijo, &estado, 0) != hijo || !WIFEXITED(estado))
+        return -1;
+    return WEXITSTATUS(estado);
+}
+
+// As it happens on a machine whose kernel does not keep the rule: user 65534 plants "datos.dat" in
+// a shared folder as a link to another player's notes; that player's reset and save are refused
+// and the notes stay as they were.
+TEST_F(Escritura, EnlacePlantadoPorOtroUsuarioNoTocaLosFicherosDelJugador) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to play two other users";
+    constexpr uid_t kPlantador = 65534;
+    constexpr uid_t kJugador = 65533;
+    conModo(carpeta_, 0755);
+    const std::string compartida = ruta("tmp");
+    ASSERT_EQ(::mkdir(compartida.c_str(), 01777), 0);
+    conModo(compartida, 01777);
+    const std::string casa = ruta("casa");
+    ASSERT_EQ(::mkdir(casa.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(casa.c_str(), kJugador, kJugador), 0);
+    const std::string notas = casa + "/notas.txt";
+    const Bytes texto = {'n', 'o', 't', 'a', 's'};
+    escribirBytes(notas, texto);
+    ASSERT_EQ(::chown(notas.c_str(), kJugador, kJugador), 0);
+    const std::string tabla = compartida + "/datos.dat";
+
+    ASSERT_EQ(comoUsuario(kPlantador, [&] { return ::symlink(notas.c_str(), tabla.c_str()) == 0 ? 0 : 1; }),
+              0);
+    // 0: refused as a table that cannot be used; 1: written; 2: another error.
+    const auto prueba = [&](const std::function<void(FicheroRecords &)> &hacer) {
+        return comoUsuario(kJugador, [&] {
+            FicheroRecords f(tabla);
+            try {
+                hacer(f);
+            } catch (const ErrorES &e) {
+                return e.codigo() == 5 ? 0 : 2;
+            }
+            return 1;
+        });
+    };
+    EXPECT_EQ(prueba([](FicheroRecords &f) { f.inicializar(); }), 0);
+    EXPECT_EQ(prueba([](FicheroRecords &f) { f.reescribir(tablaDe(entradasRaras(10))); }), 0);
+    EXPECT_EQ(prueba([](FicheroRecords &f) { f.leer([](int i, const TRegistro &) { return i + 1; }); }), 0);
+    EXPECT_EQ(leerBytes(notas), texto);
+    EXPECT_EQ(listar(casa), std::vector<std::string>{"notas.txt"});
+    EXPECT_EQ(listar(compartida), std::vector<std::string>{"datos.dat"});
 }
 
 // ---- Real disks that refuse new files ------------------------------------------------------

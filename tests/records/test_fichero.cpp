@@ -401,6 +401,8 @@ TEST_F(Fichero, FalloAlEscribirEnSitioSeInforma) {
             EXPECT_EQ(e.codigo(), c.codigo);
             EXPECT_EQ(std::string(e.what()), c.texto);
             EXPECT_EQ(e.tablaTocada(), c.nuevos > 0);
+            // Only a table written whole tells the player the record is in it.
+            EXPECT_EQ(e.tablaEscrita(), c.nuevos == nuevos.size());
         }
         EXPECT_EQ(falsa->llamadas[c.fallos.back().paso], c.fallos.back().vez)
             << "the chosen step was not reached";

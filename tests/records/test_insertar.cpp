@@ -267,10 +267,13 @@ TEST_F(ConCarpeta, GuardadoPendienteSeReintentaSinDuplicar) {
         std::vector<Fallo> fallos; // the first try's
         bool yaHabia;              // the table holds an equal entry from an earlier game
         const char *error;
-        int quedan; // entries equal to ours afterwards
+        int quedan;             // entries equal to ours afterwards
+        bool reemplaza = false; // the table is replaced, not written in place
     } casos[] = {
         {"Ocupada", ocupada, false, brivanta::kTextoTablaOcupada, 1},
         {"VaciarFalla", {{Paso::FsyncEnSitio, 1, EIO}}, false, "I/O error 5", 1},
+        // The new table took the old one's name; only the folder's flush failed.
+        {"VaciarCarpetaTrasRenombrar", {{Paso::FsyncCarpeta, 1, EIO}}, false, "I/O error 5", 1, true},
         {"OcupadaConOtraIgual", ocupada, true, brivanta::kTextoTablaOcupada, 2},
         {"VaciarFallaConOtraIgual", {{Paso::FsyncEnSitio, 1, EIO}}, true, "I/O error 5", 2},
     };
@@ -282,7 +285,8 @@ TEST_F(ConCarpeta, GuardadoPendienteSeReintentaSinDuplicar) {
         escribirBytes(ruta(), unir(antes));
         auto falsa = std::make_shared<Falsa>();
         falsa->fallos = c.fallos;
-        falsa->sinCrear = EACCES; // in place, where a flush of the table can fail
+        if (!c.reemplaza)
+            falsa->sinCrear = EACCES; // in place, where a flush of the table can fail
         FicheroRecords f(ruta(), conFallo(falsa));
         brivanta::ResultadoInsercion r;
         r.insertado = true;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The name box: one line of at most ten characters without controls, whichever way the text
-// comes in. Run on the offscreen platform and once more on X11, where the selection clipboard
-// (middle-click paste) exists.
+// The name box: one line of at most ten characters without controls, all of them characters the
+// table stores, whichever way the text comes in. Run on the offscreen platform and once more on X11, where
+// the selection clipboard (middle-click paste) exists.
 #include "entorno.h"
 
 #include "dialogo_nombre.h"
@@ -63,6 +63,9 @@ void PruebaDialogoNombre::campoSinControles_data() {
          {"", QStringLiteral("Zo\u00EB"
                              "Ana")}},
         {{"twelve printable, cut", QStringLiteral("ABCDEFGHIJKL")}, {"", QStringLiteral("ABCDEFGHIJ")}},
+        // The table stores code page 1252: what it lacks is refused, what it has (€, Š) is kept.
+        {{"outside code page 1252", QStringLiteral("Café 東京 Ω€\U0001F600Š")},
+         {"", QStringLiteral("Café  €Š")}},
     };
     for (const char *via :
          {"ctrl+v", "shift+insert", "context menu", "middle button", "drop", "input method"})
@@ -146,6 +149,8 @@ void PruebaDialogoNombre::diezComoMucho_data() {
     QTest::addColumn<int>("cursor");
     QTest::newRow("eleven typed") << QString() << 0 << 0 << QStringLiteral("ABCDEFGHIJK") << QString()
                                   << QStringLiteral("ABCDEFGHIJ") << 10;
+    QTest::newRow("typed outside the code page") << QString() << 0 << 0 << QStringLiteral("Zoë€ΩXXXXXXX")
+                                                 << QString() << QStringLiteral("Zoë€XXXXXX") << 10;
     QTest::newRow("typed into a full box") << QStringLiteral("ABCDEFGHIJ") << 4 << 0 << QStringLiteral("x")
                                            << QString() << QStringLiteral("ABCDEFGHIJ") << 4;
     QTest::newRow("pasted over a selection") << QStringLiteral("ABCDEFGHIJ") << 2 << 3 << QString()

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <deque>
@@ -31,6 +32,7 @@
 #include <memory>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -239,6 +241,11 @@ private slots:
     void ficheroQueFallaTerminaLaSecuencia();
     void recordQueNoSeGuardaSePuedeReintentar_data();
     void recordQueNoSeGuardaSePuedeReintentar();
+    void tablaIlegibleSePuedeLeerDeNuevo_data();
+    void tablaIlegibleSePuedeLeerDeNuevo();
+    void recordEscritoSinAsegurarSeMuestra_data();
+    void recordEscritoSinAsegurarSeMuestra();
+    void esperaPorLaTablaNoCongelaLaVentana();
     void nombrePegadoSinControles();
     void etiquetaDeLasCartasRepartidas();
     void puestoDiezYOtraPartidaDelMismoNivel_data();
@@ -324,8 +331,9 @@ void PruebaResumenPartida::recordNuevo() {
                      auto *e = w->findChild<QLineEdit *>(QStringLiteral("Edit1"));
                      nombreOfrecido = e->text();
                      e->selectAll();
-                     // Eleven characters offered: the box takes ten; "Ω" has no place in the code page.
-                     teclear(e, QStringLiteral("Zoë€ΩXXXXXX"));
+                     // Twelve characters offered: "Ω" has no place in the code page and is refused;
+                     // the box takes ten of the others.
+                     teclear(e, QStringLiteral("Zoë€ΩXXXXXXX"));
                      pulsar(QStringLiteral("OK"))(w);
                  }},
                 {QStringLiteral("Ganadores"),
@@ -361,7 +369,7 @@ void PruebaResumenPartida::recordNuevo() {
     QCOMPARE(puntuacion, QStringLiteral("PUNTUACIÓN: ") + ptos(total));
     QCOMPARE(nombreOfrecido, QStringLiteral("Jugador"));
 
-    const QByteArray nombre("Zo\xEB\x80?XXXXX");
+    const QByteArray nombre("Zo\xEB\x80XXXXXX");
     QCOMPARE(QByteArray::fromStdString(Form1->jugador), nombre);
     const QByteArray datos = leerDatos();
     QCOMPARE(datos.size(), 160);
@@ -369,7 +377,7 @@ void PruebaResumenPartida::recordNuevo() {
     for (int i = 2; i <= 10; ++i)
         QCOMPARE(campos(datos, i), camposMarcador());
 
-    QCOMPARE(fila1Nombre, QStringLiteral("1.- Zoë€?XXXXX"));
+    QCOMPARE(fila1Nombre, QStringLiteral("1.- Zoë€XXXXXX"));
     QCOMPARE(fila1Puntos, ptos(total));
     QVERIFY(fila1ConIcono);
 
@@ -640,11 +648,14 @@ void PruebaResumenPartida::ficheroQueFallaTerminaLaSecuencia() {
                      QDir().mkdir(QStringLiteral("datos.dat"));
                      pulsar(QStringLiteral("OK"))(w);
                  }},
-                {QStringLiteral("error: File access denied."), cerrarCaja()}};
+                {QStringLiteral("error: File access denied."), cerrarCaja()},
+                {QStringLiteral("reintento"), pulsar(QStringLiteral("&No"))},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
         ganarPartida();
         vistos = g.vistos();
     }
-    QCOMPARE(vistos, (QStringList{"fingame", "error: File access denied."}));
+    // The result cannot be placed; the player may give it up and go on.
+    QCOMPARE(vistos, (QStringList{"fingame", "error: File access denied.", "reintento", "nueva_partida"}));
     QVERIFY(!fingame->isVisible());
     QCOMPARE(Ganadores->vecesMostrado(), 0);
     QCOMPARE(Nuevo_record->vecesMostrado(), 0);
@@ -668,6 +679,9 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
     prueba::Entorno env;
     env.arrancar(1);
 
+    // The seconds the save waits for the other holder pass on the test's clock.
+    auto esperado = std::make_shared<int>(0);
+    fingame->sistema.esperar = [esperado](int ms) { *esperado += ms; };
     const QString ocupada =
         QStringLiteral("error: La tabla de records está ocupada por otra partida; inténtelo de nuevo.");
     int cerrojo = -1;
@@ -713,6 +727,7 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
     esperados << QStringLiteral("nueva_partida");
     QCOMPARE(vistos, esperados);
     QCOMPARE(titulo, QStringLiteral("Guardar Record"));
+    QVERIFY2(*esperado >= 2500 && *esperado <= 3500, qPrintable(QString::number(*esperado)));
     if (guardado) {
         const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
         QCOMPARE(campos(leerDatos(), 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
@@ -721,6 +736,241 @@ void PruebaResumenPartida::recordQueNoSeGuardaSePuedeReintentar() {
     } else {
         QCOMPARE(leerDatos(), tablaAntes);
     }
+}
+
+void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo_data() {
+    QTest::addColumn<bool>("trasElNombre"); // the read fails after the name was given
+    QTest::addColumn<bool>("otraVez");      // the player tries again, once the table can be read
+    QTest::addColumn<bool>("borrada");      // removed since the summary made it
+    QTest::newRow("protegida, Si") << false << true << false;
+    QTest::newRow("protegida, No") << false << false << false;
+    QTest::newRow("cortada tras el nombre, Si") << true << true << false;
+    QTest::newRow("borrada, Si") << false << true << true;
+}
+
+// A table the game cannot read at the summary's OK (a folder and file made read-only, a file cut
+// short) does not lose the result: the error is reported and the player asked whether to try
+// again. "&Si" reads the table again, without asking the name a second time, and makes it again
+// as the summary does when it is gone; "&No" goes on to the new-game question.
+void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo() {
+    QFETCH(bool, trasElNombre);
+    QFETCH(bool, otraVez);
+    QFETCH(bool, borrada);
+    prueba::Entorno env;
+    env.arrancar(1);
+    // Refused as a write-protected table is: every open of the existing table asks write access.
+    auto protegida = std::make_shared<bool>(false);
+    const auto real = fingame->sistema.open;
+    fingame->sistema.open = [protegida, real](const char *p, int flags, unsigned modo) {
+        if (*protegida && (flags & O_CREAT) == 0 && (flags & O_DIRECTORY) == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return real(p, flags, modo);
+    };
+    QByteArray cortada;
+    for (int i = 1; i <= 4; ++i)
+        cortada += entrada("Otro", 10, 'f');
+    cortada += "xyz";
+    const QString error = trasElNombre ? QStringLiteral("error: Read beyond end of file.")
+                          : borrada    ? QStringLiteral("error: File not found.")
+                                       : QStringLiteral("error: File access denied.");
+
+    QByteArray tablaAntes;
+    const Accion ok = pulsar(QStringLiteral("OK"));
+    const Accion terminar = [&](QWidget *w) {
+        if (trasElNombre)
+            escribirDatos(cortada);
+        *protegida = !trasElNombre && !borrada;
+        tablaAntes = leerDatos();
+        if (borrada)
+            QFile::remove(QStringLiteral("datos.dat"));
+        ok(w);
+    };
+    // The player mends the table before answering.
+    const Accion mendar = [&](QWidget *) {
+        *protegida = false;
+        if (trasElNombre)
+            escribirDatos(tablaAntes.left(64));
+        prueba::cerrarCajaError();
+    };
+    const Accion responder = pulsar(otraVez ? QStringLiteral("&Si") : QStringLiteral("&No"));
+    const Accion no = pulsar(QStringLiteral("&No"));
+    std::unique_ptr<Guion> g;
+    if (trasElNombre)
+        g.reset(new Guion{{QStringLiteral("fingame"), terminar},
+                          {QStringLiteral("Nuevo_record"), ok},
+                          {QStringLiteral("player"), ok},
+                          {error, mendar},
+                          {QStringLiteral("reintento"), responder},
+                          {QStringLiteral("Ganadores"), ok},
+                          {QStringLiteral("nueva_partida"), no}});
+    else
+        g.reset(new Guion{{QStringLiteral("fingame"), terminar},
+                          {error, mendar},
+                          {QStringLiteral("reintento"), responder},
+                          {QStringLiteral("Nuevo_record"), ok},
+                          {QStringLiteral("player"), ok},
+                          {QStringLiteral("Ganadores"), ok},
+                          {QStringLiteral("nueva_partida"), no}});
+    ganarPartida();
+    const QStringList vistos = g->vistos();
+    g.reset();
+
+    QStringList esperados;
+    if (trasElNombre)
+        esperados = QStringList{"fingame", "Nuevo_record", "player", error, "reintento"};
+    else
+        esperados = QStringList{"fingame", error, "reintento"};
+    if (otraVez && !trasElNombre)
+        esperados << QStringLiteral("Nuevo_record") << QStringLiteral("player");
+    if (otraVez)
+        esperados << QStringLiteral("Ganadores");
+    esperados << QStringLiteral("nueva_partida");
+    QCOMPARE(vistos, esperados);
+    QCOMPARE(Nuevo_record->vecesMostrado(), otraVez || trasElNombre ? 1 : 0);
+    const QByteArray datos = leerDatos();
+    if (!otraVez) {
+        QCOMPARE(datos, tablaAntes);
+        return;
+    }
+    const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
+    QCOMPARE(campos(datos, 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
+    if (trasElNombre) {
+        for (int i = 2; i <= 5; ++i)
+            QCOMPARE(campos(datos, i), QByteArray("Otro|10|f"));
+    }
+}
+
+void PruebaResumenPartida::recordEscritoSinAsegurarSeMuestra_data() {
+    QTest::addColumn<bool>("otraVez");
+    QTest::newRow("Si") << true;
+    QTest::newRow("No") << false;
+}
+
+// The new table took its place, and only the flush of its folder failed: the player is told the
+// record is in the table, and the table is shown whether or not the save is tried again. A second
+// try does not place the record twice.
+void PruebaResumenPartida::recordEscritoSinAsegurarSeMuestra() {
+    QFETCH(bool, otraVez);
+    prueba::Entorno env;
+    env.arrancar(1);
+    auto fallos = std::make_shared<int>(1);
+    const auto real = fingame->sistema.fsync;
+    fingame->sistema.fsync = [fallos, real](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && *fallos > 0) {
+            --*fallos;
+            errno = EIO;
+            return -1;
+        }
+        return real(fd);
+    };
+    const QString error = QStringLiteral(
+        "error: Su record está en la tabla, pero no se ha podido asegurar en el disco: I/O error 5.");
+    QString fila1, fila2;
+    QStringList vistos;
+    {
+        Guion g{
+            {QStringLiteral("fingame"), pulsar(QStringLiteral("OK"))},
+            {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+            {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+            {error, cerrarCaja()},
+            {QStringLiteral("reintento"), pulsar(otraVez ? QStringLiteral("&Si") : QStringLiteral("&No"))},
+            {QStringLiteral("Ganadores"),
+             [&](QWidget *w) {
+                 fila1 = texto(w, "Label1");
+                 fila2 = texto(w, "Label2");
+                 pulsar(QStringLiteral("OK"))(w);
+             }},
+            {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", error, "reintento", "Ganadores",
+                                  "nueva_partida"}));
+    QCOMPARE(*fallos, 0);
+    const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
+    const QByteArray datos = leerDatos();
+    QCOMPARE(campos(datos, 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
+    for (int i = 2; i <= 10; ++i)
+        QCOMPARE(campos(datos, i), camposMarcador());
+    QCOMPARE(fila1, QStringLiteral("1.- Jugador"));
+    QCOMPARE(fila2, QStringLiteral("2.- ------"));
+}
+
+// Another game holds the table when the name is given. While the save waits for it, the event
+// loop goes on (the window repaints, its timer ticks) under the wait cursor; once that game lets
+// go the record is saved, and the cursor is the player's again.
+void PruebaResumenPartida::esperaPorLaTablaNoCongelaLaVentana() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    struct Estado {
+        int cerrojo = -1;
+        bool programado = false;
+        bool atendido = false; // the event loop ran while the save waited
+        bool cursorDeEspera = false;
+        int pintadoEsperando = 0; // paints of the main window while the wait cursor was on
+    };
+    auto e = std::make_shared<Estado>();
+    const auto real = fingame->sistema.flock;
+    // At the save's first try for the lock, which the other game holds: a zero timer runs only
+    // when the wait lets the event loop run; it asks for a repaint and lets the lock go.
+    fingame->sistema.flock = [e, real](int fd, int op) {
+        if (!e->programado && e->cerrojo != -1) {
+            e->programado = true;
+            QTimer::singleShot(0, [e] {
+                e->atendido = true;
+                const QCursor *c = QGuiApplication::overrideCursor();
+                e->cursorDeEspera = c && c->shape() == Qt::WaitCursor;
+                Form1->update();
+                ::close(e->cerrojo);
+            });
+        }
+        return real(fd, op);
+    };
+    struct Pintura : QObject {
+        std::shared_ptr<Estado> e;
+        bool eventFilter(QObject *, QEvent *ev) override {
+            if (ev->type() == QEvent::Paint && QGuiApplication::overrideCursor())
+                ++e->pintadoEsperando;
+            return false;
+        }
+    } pintura;
+    pintura.e = e;
+    Form1->installEventFilter(&pintura);
+
+    QStringList vistos;
+    bool cursorTrasGuardar = true;
+    {
+        Guion g{{QStringLiteral("fingame"),
+                 [&](QWidget *w) {
+                     e->cerrojo = ::open("datos.dat", O_RDWR | O_CLOEXEC);
+                     QVERIFY(e->cerrojo != -1 && ::flock(e->cerrojo, LOCK_EX | LOCK_NB) == 0);
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+                {QStringLiteral("Ganadores"),
+                 [&](QWidget *w) {
+                     cursorTrasGuardar = QGuiApplication::overrideCursor() != nullptr;
+                     pulsar(QStringLiteral("OK"))(w);
+                 }},
+                {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))}};
+        ganarPartida();
+        vistos = g.vistos();
+    }
+    Form1->removeEventFilter(&pintura);
+    if (!e->atendido)
+        ::close(e->cerrojo);
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    QVERIFY(e->atendido);
+    QVERIFY(e->cursorDeEspera);
+    QVERIFY(e->pintadoEsperando > 0);
+    QVERIFY(!cursorTrasGuardar);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
+    QCOMPARE(campos(leerDatos(), 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
 }
 
 // A name pasted with a tab, a line feed and a control byte, over a table whose first entry, from an
