@@ -31,6 +31,33 @@ struct Salida {
     QStringList lineasError() const { return errores.split(u'\n', Qt::SkipEmptyParts); }
 };
 
+// The program and its pictures where uid 65534 can reach them: the build folder may stand in a
+// folder only root may enter (/root). Empty when they cannot be copied.
+QString programaParaTodos() {
+    static QTemporaryDir copia;
+    static QString programa;
+    if (!programa.isEmpty() || !copia.isValid())
+        return programa;
+    const auto abierta = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    const QDir aqui(copia.path());
+    if (!QFile::setPermissions(aqui.path(), abierta) || !aqui.mkdir(QStringLiteral("Graphics")) ||
+        !QFile::setPermissions(aqui.filePath(QStringLiteral("Graphics")), abierta))
+        return {};
+    const QString destino = aqui.filePath(QStringLiteral("brivanta-memory"));
+    if (!QFile::copy(QStringLiteral(BRIVANTA_PROGRAMA), destino) || !QFile::setPermissions(destino, abierta))
+        return {};
+    const QDir graficos(QStringLiteral(BRIVANTA_GRAPHICS_DIR));
+    for (const QString &f : graficos.entryList(QDir::Files)) {
+        const QString a = aqui.filePath(QStringLiteral("Graphics/") + f);
+        if (!QFile::copy(graficos.filePath(f), a) ||
+            !QFile::setPermissions(a, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther))
+            return {};
+    }
+    programa = destino;
+    return programa;
+}
+
 // The program in `carpeta`, as the launcher starts it, on no display at all.
 // As root, `comoNadie` runs it as uid 65534, for whom permission bits hold.
 Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool comoNadie = false) {
@@ -43,8 +70,7 @@ Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool como
     if (comoNadie && ::geteuid() == 0)
         p.start(QStringLiteral("setpriv"),
                 QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                            QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                            QStringLiteral(BRIVANTA_PROGRAMA)} +
+                            QStringLiteral("--clear-groups"), QStringLiteral("--"), programaParaTodos()} +
                     argumentos);
     else
         p.start(QStringLiteral(BRIVANTA_PROGRAMA), argumentos);
@@ -414,6 +440,8 @@ private slots:
         QVERIFY(QFile::setPermissions(privada, ::geteuid() == 0 ? QFile::ReadOwner | QFile::WriteOwner
                                                                 : QFileDevice::Permissions()));
 
+        if (::geteuid() == 0)
+            QVERIFY(!programaParaTodos().isEmpty());
         const Salida s = ejecutar({QStringLiteral("--cartas"), fotos}, datos, true);
         QFile::setPermissions(privada, QFile::ReadOwner | QFile::WriteOwner);
         QCOMPARE(s.estado, 0);
