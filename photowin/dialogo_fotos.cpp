@@ -1,0 +1,80 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dialogo_fotos.h"
+
+#include "dialogo.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace brivanta {
+
+DialogoFotos::DialogoFotos(const QString &titulo, QWidget *padre) : QDialog(padre) {
+    setWindowTitle(titulo);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // Comes back from a minimise at once: nothing else of the program is on screen to answer.
+    nuncaMinimizada(this);
+}
+
+QAbstractButton *DialogoFotos::botonDeTecla(const QKeyEvent *e) const {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier && mods != Qt::AltModifier && mods != Qt::ShiftModifier)
+        return nullptr;
+    if (mods != Qt::AltModifier && qobject_cast<QLineEdit *>(focusWidget()))
+        return nullptr;
+    QChar letra;
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        letra = QChar(u'A' + (e->key() - Qt::Key_A));
+    else if (!e->text().isEmpty())
+        letra = e->text().front();
+    if (letra.isNull())
+        return nullptr;
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (b->isVisible() && b->isEnabled() && esLetraDeAcceso(b->text(), letra))
+            return b;
+    return nullptr;
+}
+
+void DialogoFotos::showEvent(QShowEvent *e) {
+    // The keys reach the control with the focus first (a list would take a letter to search).
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    QDialog::showEvent(e);
+}
+
+bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
+    if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
+        if (QAbstractButton *b = botonDeTecla(static_cast<QKeyEvent *>(e))) {
+            // Taken before Qt's own mnemonic, which clicks a moment later: the click is at once.
+            if (e->type() == QEvent::KeyPress)
+                b->click();
+            e->accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, e);
+}
+
+void DialogoFotos::keyPressEvent(QKeyEvent *e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (cancelar_ && cancelar_->isVisible() && cancelar_->isEnabled())
+            cancelar_->click();
+        return;
+    }
+    if (QAbstractButton *b = botonDeTecla(e)) {
+        b->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void DialogoFotos::reject() {
+    // The close box answers as the cancel button does.
+    if (cancelar_ && cancelar_->isEnabled())
+        cancelar_->click();
+    else if (!cancelar_)
+        QDialog::reject();
+}
+
+} // namespace brivanta
