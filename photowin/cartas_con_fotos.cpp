@@ -57,7 +57,11 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
     } catch (const CartasCanceladas &) {
         return FinCartas::Nada;
     } catch (const ErrorCartas &e) {
-        mostrarError(nullptr, kTitulo, frase(e.texto()));
+        // Only the photo folder was read: nothing changed, whatever the line says.
+        QString t = frase(e.texto());
+        if (!t.contains(QLatin1String("no se ha cambiado nada")))
+            t += QStringLiteral(" No se ha cambiado nada.");
+        mostrarError(nullptr, kTitulo, t);
         return FinCartas::Nada;
     } catch (const std::bad_alloc &) {
         mostrarError(
