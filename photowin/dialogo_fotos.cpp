@@ -40,12 +40,33 @@ void DialogoFotos::showEvent(QShowEvent *e) {
     // The keys reach the control with the focus first (a list would take a letter to search).
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
+    // The dialog too: it has the keys itself when no control has the focus.
+    installEventFilter(this);
     QDialog::showEvent(e);
+}
+
+bool DialogoFotos::teclaQueActua(const QKeyEvent *e) const {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        return true;
+    default:
+        return botonDeTecla(e) != nullptr;
+    }
 }
 
 bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
-        if (QAbstractButton *b = botonDeTecla(static_cast<QKeyEvent *>(e))) {
+        auto *k = static_cast<QKeyEvent *>(e);
+        // A key held down since the window before repeats here: one Return that chose the folder
+        // must not use the set and start a game too. Taken at ShortcutOverride as well, or the
+        // button's own mnemonic would click on the repeat.
+        if (k->isAutoRepeat() && teclaQueActua(k)) {
+            e->accept();
+            return true;
+        }
+        if (QAbstractButton *b = botonDeTecla(k)) {
             // Taken before Qt's own mnemonic, which clicks a moment later: the click is at once.
             if (e->type() == QEvent::KeyPress)
                 b->click();
@@ -57,6 +78,8 @@ bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
 }
 
 void DialogoFotos::keyPressEvent(QKeyEvent *e) {
+    if (e->isAutoRepeat() && teclaQueActua(e))
+        return;
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (cancelar_ && cancelar_->isVisible() && cancelar_->isEnabled())
             cancelar_->click();

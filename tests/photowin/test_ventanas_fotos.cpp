@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <deque>
 #include <functional>
@@ -132,7 +133,29 @@ Guion::Paso pulsar(const char *nombre) {
     return [nombre](QWidget *v) { boton(v, nombre)->click(); };
 }
 
+struct Tecla {
+    int tecla;
+    Qt::KeyboardModifiers modificadores;
+    QString texto;
+};
+
+// A key reaches the window as the platform sends it: through the shortcuts first, then to the
+// control with the focus. A key held down repeats as a release and a press, both marked.
+void teclaDelSistema(QWidget *v, QEvent::Type tipo, const Tecla &t, bool repetida) {
+    qt_handleKeyEvent(v->windowHandle(), tipo, t.tecla, t.modificadores, t.texto, repetida);
+}
+
+// Still on screen with no button pressed, nor about to be (a delayed click holds it down).
+bool sinPulsar(QWidget *v) {
+    if (!v->isVisible())
+        return false;
+    const QList<QPushButton *> botones = v->findChildren<QPushButton *>();
+    return std::none_of(botones.begin(), botones.end(), [](const QPushButton *b) { return b->isDown(); });
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Tecla)
 
 class PruebaVentanasFotos : public QObject {
     Q_OBJECT
@@ -535,6 +558,58 @@ private slots:
         QVERIFY(alcanzados.contains(QStringLiteral("usar")));
         QVERIFY(alcanzados.contains(QStringLiteral("cancelar")));
         QVERIFY(alcanzados.contains(QStringLiteral("omitidas")));
+    }
+
+    // A key held down acts once, in the window where it was pressed: its repeats, which reach the
+    // windows that come next, neither use the set nor answer the question. The chooser's Return,
+    // held a moment, once went through the preview and the question into a game.
+    void unaTeclaSostenidaNoPasaALaVentanaSiguiente_data() {
+        QTest::addColumn<Tecla>("enLaVista");    // repeating when the preview opens
+        QTest::addColumn<Tecla>("enLaPregunta"); // repeating when the question opens
+        const Tecla intro{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        QTest::newRow("Return") << intro << intro;
+        const Tecla enter{Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")};
+        QTest::newRow("Enter") << enter << enter;
+        const Tecla esc{Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")};
+        QTest::newRow("Esc") << esc << esc;
+        const Tecla espacio{Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")};
+        QTest::newRow("Space") << espacio << espacio;
+        QTest::newRow("access letter of yes") << Tecla{Qt::Key_U, Qt::NoModifier, QStringLiteral("u")}
+                                              << Tecla{Qt::Key_J, Qt::NoModifier, QStringLiteral("j")};
+        QTest::newRow("Alt+access letter of yes") << Tecla{Qt::Key_U, Qt::AltModifier, QStringLiteral("u")}
+                                                  << Tecla{Qt::Key_J, Qt::AltModifier, QStringLiteral("j")};
+        QTest::newRow("access letter of no") << Tecla{Qt::Key_C, Qt::NoModifier, QStringLiteral("c")}
+                                             << Tecla{Qt::Key_A, Qt::NoModifier, QStringLiteral("a")};
+        QTest::newRow("Alt+access letter of no") << Tecla{Qt::Key_C, Qt::AltModifier, QStringLiteral("c")}
+                                                 << Tecla{Qt::Key_A, Qt::AltModifier, QStringLiteral("a")};
+    }
+
+    void unaTeclaSostenidaNoPasaALaVentanaSiguiente() {
+        QFETCH(Tecla, enLaVista);
+        QFETCH(Tecla, enLaPregunta);
+        llenar(fotos_, {QStringLiteral("a.png"), QStringLiteral("b.jpg")});
+        const Tecla intro{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        QList<bool> quedan;
+        // The held key repeats twice; then a Return pressed in the window answers it.
+        const auto sostenida = [&](const Tecla &t) {
+            return [&quedan, t, intro](QWidget *v) {
+                for (int vez = 0; vez < 2; ++vez) {
+                    teclaDelSistema(v, QEvent::KeyRelease, t, true);
+                    teclaDelSistema(v, QEvent::KeyPress, t, true);
+                }
+                quedan.append(sinPulsar(v));
+                if (quedan.back())
+                    teclaDelSistema(v, QEvent::KeyPress, intro, false);
+            };
+        };
+        Guion g;
+        g.luego(QStringLiteral("vistaPrevia"), sostenida(enLaVista))
+            .luego(QStringLiteral("mensajeFotos"), sostenida(enLaPregunta));
+        QCOMPARE(cartasConFotos(ajustes()), FinCartas::Jugar);
+        QVERIFY(g.terminado());
+        QCOMPARE(quedan, (QList<bool>{true, true}));
+        QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics"))).isDir());
+        QVERIFY(!QFileInfo(en(datos_, QStringLiteral("Graphics"))).isSymLink());
     }
 
     // Qt's own texts come in Spanish: standard buttons and an edit box's context menu.
