@@ -8,7 +8,7 @@
 namespace brivanta {
 
 QString carpetaInicial() {
-    const QString imagenes = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString imagenes = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (!imagenes.isEmpty() && QDir(imagenes).exists())
         return imagenes;
     return QDir::homePath();

@@ -271,10 +271,11 @@ private slots:
             const QImage &i = imagenes[k - 1];
             QCOMPARE(i.deviceIndependentSize().toSize(), QSize(kLadoVista, kLadoVista));
             // The photo's own quadrants, upright: the face is this photo's, not another's.
-            const int n = ficheros.indexOf(caras[k - 1]) + 1 -
-                          static_cast<int>(std::count_if(
-                              ficheros.begin(), ficheros.begin() + ficheros.indexOf(caras[k - 1]),
-                              [](const QString &f) { return f.endsWith(QLatin1String(".txt")); }));
+            const auto donde = ficheros.indexOf(caras[k - 1]);
+            const auto notas =
+                std::count_if(ficheros.begin(), ficheros.begin() + donde,
+                              [](const QString &f) { return f.endsWith(QLatin1String(".txt")); });
+            const int n = static_cast<int>(donde + 1 - notas);
             const auto colores = prueba::coloresFoto(n);
             const int c = i.width() / 4;
             QVERIFY2(prueba::parecido(i.pixelColor(c, c), colores[0]), qPrintable(caras[k - 1]));
