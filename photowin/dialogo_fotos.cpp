@@ -4,17 +4,62 @@
 #include "dialogo.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace brivanta {
+
+namespace {
+
+// The last key let go anywhere in the program, with the window system's time of it. A key held
+// down repeats as a release and a press at one same moment; Qt marks the pair as a repeat only when
+// the press is already queued as the release is handled, so the moment tells the pair apart too.
+class UltimaSuelta : public QObject {
+public:
+    using QObject::QObject;
+    int tecla = 0;
+    quint64 cuando = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override {
+        if (e->type() == QEvent::KeyRelease) {
+            const auto *k = static_cast<QKeyEvent *>(e);
+            tecla = k->key();
+            cuando = k->timestamp();
+        }
+        return false;
+    }
+};
+
+const UltimaSuelta *ultimaSuelta() {
+    static QPointer<UltimaSuelta> u;
+    if (!u && QCoreApplication::instance()) {
+        u = new UltimaSuelta(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(u);
+    }
+    return u;
+}
+
+// A press that only repeats a key held down (a test's key has no time: never a repeat).
+bool repetida(const QKeyEvent *e) {
+    if (e->isAutoRepeat())
+        return true;
+    const UltimaSuelta *u = ultimaSuelta();
+    return u && e->timestamp() != 0 && u->tecla == e->key() && u->cuando == e->timestamp();
+}
+
+} // namespace
 
 DialogoFotos::DialogoFotos(const QString &titulo, QWidget *padre) : QDialog(padre) {
     setWindowTitle(titulo);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // Comes back from a minimise at once: nothing else of the program is on screen to answer.
     nuncaMinimizada(this);
+    // Watching from the first window on, so the releases before this one's keys are known.
+    ultimaSuelta();
 }
 
 QAbstractButton *DialogoFotos::botonDeTecla(const QKeyEvent *e) const {
@@ -50,6 +95,7 @@ bool DialogoFotos::teclaQueActua(const QKeyEvent *e) const {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    case Qt::Key_Space: // a button pressed down by the repeat clicks on the release after it
         return true;
     default:
         return botonDeTecla(e) != nullptr;
@@ -60,9 +106,9 @@ bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
     if (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         // A key held down since the window before repeats here: one Return that chose the folder
-        // must not use the set and start a game too. Taken at ShortcutOverride as well, or the
-        // button's own mnemonic would click on the repeat.
-        if (k->isAutoRepeat() && teclaQueActua(k)) {
+        // must not use the set and start a game too. (An access letter's ShortcutOverride is
+        // taken below whatever it is, so Qt's mnemonic never clicks.)
+        if (e->type() == QEvent::KeyPress && repetida(k) && teclaQueActua(k)) {
             e->accept();
             return true;
         }
@@ -78,7 +124,7 @@ bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
 }
 
 void DialogoFotos::keyPressEvent(QKeyEvent *e) {
-    if (e->isAutoRepeat() && teclaQueActua(e))
+    if (repetida(e) && teclaQueActua(e))
         return;
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
         if (cancelar_ && cancelar_->isVisible() && cancelar_->isEnabled())

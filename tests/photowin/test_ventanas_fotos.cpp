@@ -139,10 +139,17 @@ struct Tecla {
     QString texto;
 };
 
-// A key reaches the window as the platform sends it: through the shortcuts first, then to the
-// control with the focus. A key held down repeats as a release and a press, both marked.
-void teclaDelSistema(QWidget *v, QEvent::Type tipo, const Tecla &t, bool repetida) {
-    qt_handleKeyEvent(v->windowHandle(), tipo, t.tecla, t.modificadores, t.texto, repetida);
+// A key reaches the window's focused control as the platform sends it: through the shortcuts
+// first, with the window system's time of it. A key held down repeats as a release and a press at
+// one same time, which Qt marks as a repeat only when it finds the press queued behind the release.
+void teclaDelSistema(QWidget *v, QEvent::Type tipo, const Tecla &t, bool marcada, ulong cuando) {
+    QWidget *foco = v->focusWidget() ? v->focusWidget() : v;
+    if (tipo == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(foco, cuando, t.tecla, t.modificadores, t.texto, marcada))
+        return;
+    QKeyEvent e(tipo, t.tecla, t.modificadores, t.texto, marcada);
+    e.setTimestamp(cuando);
+    QApplication::sendEvent(foco, &e);
 }
 
 // Still on screen with no button pressed, nor about to be (a delayed click holds it down).
@@ -567,40 +574,58 @@ private slots:
     void unaTeclaSostenidaNoPasaALaVentanaSiguiente_data() {
         QTest::addColumn<Tecla>("enLaVista");    // repeating when the preview opens
         QTest::addColumn<Tecla>("enLaPregunta"); // repeating when the question opens
+        QTest::addColumn<bool>("marcada");       // whether Qt marked the repeats as such
         const Tecla intro{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
-        QTest::newRow("Return") << intro << intro;
         const Tecla enter{Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")};
-        QTest::newRow("Enter") << enter << enter;
         const Tecla esc{Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")};
-        QTest::newRow("Esc") << esc << esc;
         const Tecla espacio{Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")};
-        QTest::newRow("Space") << espacio << espacio;
-        QTest::newRow("access letter of yes") << Tecla{Qt::Key_U, Qt::NoModifier, QStringLiteral("u")}
-                                              << Tecla{Qt::Key_J, Qt::NoModifier, QStringLiteral("j")};
-        QTest::newRow("Alt+access letter of yes") << Tecla{Qt::Key_U, Qt::AltModifier, QStringLiteral("u")}
-                                                  << Tecla{Qt::Key_J, Qt::AltModifier, QStringLiteral("j")};
-        QTest::newRow("access letter of no") << Tecla{Qt::Key_C, Qt::NoModifier, QStringLiteral("c")}
-                                             << Tecla{Qt::Key_A, Qt::NoModifier, QStringLiteral("a")};
-        QTest::newRow("Alt+access letter of no") << Tecla{Qt::Key_C, Qt::AltModifier, QStringLiteral("c")}
-                                                 << Tecla{Qt::Key_A, Qt::AltModifier, QStringLiteral("a")};
+        const struct {
+            const char *nombre;
+            Tecla vista, pregunta;
+        } casos[] = {
+            {"Return", intro, intro},
+            {"Enter", enter, enter},
+            {"Esc", esc, esc},
+            {"Space", espacio, espacio},
+            {"access letter of yes",
+             {Qt::Key_U, Qt::NoModifier, QStringLiteral("u")},
+             {Qt::Key_J, Qt::NoModifier, QStringLiteral("j")}},
+            {"Alt+access letter of yes",
+             {Qt::Key_U, Qt::AltModifier, QStringLiteral("u")},
+             {Qt::Key_J, Qt::AltModifier, QStringLiteral("j")}},
+            {"access letter of no",
+             {Qt::Key_C, Qt::NoModifier, QStringLiteral("c")},
+             {Qt::Key_A, Qt::NoModifier, QStringLiteral("a")}},
+            {"Alt+access letter of no",
+             {Qt::Key_C, Qt::AltModifier, QStringLiteral("c")},
+             {Qt::Key_A, Qt::AltModifier, QStringLiteral("a")}},
+        };
+        for (const auto &c : casos)
+            for (const bool marcada : {true, false})
+                QTest::addRow("%s, %s", c.nombre, marcada ? "marked" : "unmarked")
+                    << c.vista << c.pregunta << marcada;
     }
 
     void unaTeclaSostenidaNoPasaALaVentanaSiguiente() {
         QFETCH(Tecla, enLaVista);
         QFETCH(Tecla, enLaPregunta);
+        QFETCH(bool, marcada);
         llenar(fotos_, {QStringLiteral("a.png"), QStringLiteral("b.jpg")});
         const Tecla intro{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
         QList<bool> quedan;
-        // The held key repeats twice; then a Return pressed in the window answers it.
+        ulong reloj = 1000;
+        // The held key repeats three times, 40 ms apart; then a Return pressed in the window
+        // answers it.
         const auto sostenida = [&](const Tecla &t) {
-            return [&quedan, t, intro](QWidget *v) {
-                for (int vez = 0; vez < 2; ++vez) {
-                    teclaDelSistema(v, QEvent::KeyRelease, t, true);
-                    teclaDelSistema(v, QEvent::KeyPress, t, true);
+            return [&quedan, &reloj, marcada, t, intro](QWidget *v) {
+                for (int vez = 0; vez < 3; ++vez) {
+                    reloj += 40;
+                    teclaDelSistema(v, QEvent::KeyRelease, t, marcada, reloj);
+                    teclaDelSistema(v, QEvent::KeyPress, t, marcada, reloj);
                 }
                 quedan.append(sinPulsar(v));
                 if (quedan.back())
-                    teclaDelSistema(v, QEvent::KeyPress, intro, false);
+                    teclaDelSistema(v, QEvent::KeyPress, intro, false, reloj += 300);
             };
         };
         Guion g;
