@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ayuda.h"
+#include "cartas_con_fotos.h"
 #include "cartas_propias.h"
 #include "controles.h"
 #include "error.h"
 #include "estilo.h"
 #include "fuentes.h"
 #include "opciones.h"
+#include "traduccion_qt.h"
 #include "ventana_principal.h"
 #include "ventanas.h"
 
@@ -17,10 +19,15 @@
 #include <QScreen>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -168,9 +175,65 @@ int volverAlJuego(int argc, char *argv[]) {
     return EXIT_SUCCESS;
 }
 
+// After the application object is made: whether it found a screen. The messages of a start that
+// worked go where they always go.
+bool hayPantalla(QtMessageHandler anterior) {
+    // A platform may start with no screen at all (linuxfb without a framebuffer): nothing can be
+    // shown there, and laying out a window crashes.
+    if (QGuiApplication::screens().isEmpty()) {
+        decirSinPantalla({});
+        return false;
+    }
+    qInstallMessageHandler(anterior);
+    for (const Aviso &a : std::as_const(avisosDePlataforma))
+        anterior(a.tipo, QMessageLogContext(nullptr, 0, nullptr, a.categoria), a.texto);
+    avisosDePlataforma.clear();
+    return true;
+}
+
+// "--elegir-cartas" and "--cartas-del-juego --ventana": the photo work in windows of its own, in
+// the system's fonts (a photo's name may be in any script). True when the player asked for a game
+// with the new set.
+bool ventanasDeFotos(int &argc, char *argv[], brivanta::Orden::Accion accion, int &estado) {
+    const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);
+    Aplicacion app(argc, argv);
+    if (!hayPantalla(anterior)) {
+        estado = EXIT_FAILURE;
+        return false;
+    }
+    QApplication::setApplicationName(brivanta::kTituloAplicacion);
+    QApplication::setStyle(brivanta::crearEstilo());
+    brivanta::cargarTraduccionQt(app);
+    brivanta::AjustesCartas ajustes;
+    ajustes.datos = QDir::currentPath();
+    ajustes.instaladas = imagenesInstaladas();
+    estado = EXIT_SUCCESS;
+    if (accion == brivanta::Orden::Accion::VolverConVentanas) {
+        brivanta::volverConVentanas(ajustes);
+        return false;
+    }
+    return brivanta::cartasConFotos(ajustes) == brivanta::FinCartas::Jugar;
+}
+
+// The game in a fresh process, as it starts from the menu: its own font configuration must be in
+// place before any application object exists. Qt's options stay; the photo work's go.
+int empezarPartida(const std::vector<std::string> &argumentos) {
+    std::vector<char *> nuevos;
+    for (const std::string &a : argumentos)
+        if (a != "--elegir-cartas")
+            nuevos.push_back(const_cast<char *>(a.c_str()));
+    nuevos.push_back(nullptr);
+    ::execv("/proc/self/exe", nuevos.data());
+    decir(stderr, QStringLiteral("brivanta-memory: no se puede empezar la partida (%1)")
+                      .arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return EXIT_FAILURE;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
+    // As given: the application object takes Qt's options out of argv.
+    const std::vector<std::string> argumentos(argv, argv + argc);
     const brivanta::Orden orden = brivanta::leerOrden(argc, argv);
     switch (orden.accion) {
     case brivanta::Orden::Accion::Ayuda:
@@ -186,6 +249,14 @@ int main(int argc, char *argv[]) {
         return hacerBaraja(argc, argv, orden.carpeta);
     case brivanta::Orden::Accion::CartasDelJuego:
         return volverAlJuego(argc, argv);
+    case brivanta::Orden::Accion::ElegirCartas:
+    case brivanta::Orden::Accion::VolverConVentanas: {
+        elegirPlataformas();
+        int estado = EXIT_SUCCESS;
+        if (ventanasDeFotos(argc, argv, orden.accion, estado))
+            return empezarPartida(argumentos);
+        return estado;
+    }
     case brivanta::Orden::Accion::Jugar:
         break;
     }
@@ -193,18 +264,11 @@ int main(int argc, char *argv[]) {
     brivanta::usarFuentesPropias();
     const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);
     Aplicacion app(argc, argv);
-    // A platform may start with no screen at all (linuxfb without a framebuffer): nothing can be
-    // shown there, and laying out a window crashes.
-    if (QGuiApplication::screens().isEmpty()) {
-        decirSinPantalla({});
+    if (!hayPantalla(anterior))
         return EXIT_FAILURE;
-    }
-    qInstallMessageHandler(anterior);
-    // The messages of a start that worked go where they always go.
-    for (const Aviso &a : std::as_const(avisosDePlataforma))
-        anterior(a.tipo, QMessageLogContext(nullptr, 0, nullptr, a.categoria), a.texto);
-    avisosDePlataforma.clear();
     QApplication::setApplicationName(brivanta::kTituloAplicacion);
+    // Qt's own texts (an edit box's context menu, a standard button) in Spanish too.
+    brivanta::cargarTraduccionQt(app);
     QApplication::setStyle(brivanta::crearEstilo());
     // The windows' own font is the default too: a control lays out its text once before its font
     // is set, and any other default would load one more face at start-up for nothing.

@@ -41,6 +41,8 @@ Orden leerOrden(int argc, const char *const *argv) {
     };
     bool cartas = false;
     bool delJuego = false;
+    bool elegir = false;
+    bool ventana = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -55,6 +57,18 @@ Orden leerOrden(int argc, const char *const *argv) {
             if (delJuego)
                 return error("--cartas-del-juego va una sola vez");
             delJuego = true;
+            continue;
+        }
+        if (a == "--elegir-cartas") {
+            if (elegir)
+                return error("--elegir-cartas va una sola vez");
+            elegir = true;
+            continue;
+        }
+        if (a == "--ventana") {
+            if (ventana)
+                return error("--ventana va una sola vez");
+            ventana = true;
             continue;
         }
         if (a == "--cartas" || a.starts_with("--cartas=")) {
@@ -91,12 +105,17 @@ Orden leerOrden(int argc, const char *const *argv) {
         return error("el juego no usa argumentos como «" + std::string(a) +
                      "»; «brivanta-memory --help» muestra las opciones que hay");
     }
-    if (cartas && delJuego)
-        return error("--cartas y --cartas-del-juego no van juntas");
+    if (int(cartas) + int(delJuego) + int(elegir) > 1)
+        return error(cartas && delJuego ? "--cartas y --cartas-del-juego no van juntas"
+                                        : "--elegir-cartas no va con --cartas ni con --cartas-del-juego");
+    if (ventana && !delJuego)
+        return error("--ventana va con --cartas-del-juego");
     if (cartas)
         orden.accion = Orden::Accion::Cartas;
     if (delJuego)
-        orden.accion = Orden::Accion::CartasDelJuego;
+        orden.accion = ventana ? Orden::Accion::VolverConVentanas : Orden::Accion::CartasDelJuego;
+    if (elegir)
+        orden.accion = Orden::Accion::ElegirCartas;
     return orden;
 }
 
@@ -114,6 +133,12 @@ std::string textoAyuda() {
            "  --cartas-del-juego\n"
            "                    vuelve a las cartas del juego: la baraja propia de Graphics se\n"
            "                    guarda aparte, como Graphics.anterior-FECHA, y nunca se borra\n"
+           "  --elegir-cartas   lo mismo que --cartas, en ventanas: elige la carpeta, muestra\n"
+           "                    cómo van leyéndose las fotos y las cartas hechas antes de\n"
+           "                    ponerlas, y ofrece empezar una partida con ellas\n"
+           "  --cartas-del-juego --ventana\n"
+           "                    lo mismo que --cartas-del-juego, preguntando antes y diciendo\n"
+           "                    en una ventana dónde queda la baraja propia\n"
            "  -h, --help        muestra esta ayuda y termina\n"
            "  -v, --version     muestra la versión y termina\n"
            "\n"

@@ -7,7 +7,16 @@
 namespace brivanta {
 
 struct Orden {
-    enum class Accion { Jugar, Ayuda, Version, Cartas, CartasDelJuego, Error };
+    enum class Accion {
+        Jugar,
+        Ayuda,
+        Version,
+        Cartas,
+        CartasDelJuego,
+        ElegirCartas,
+        VolverConVentanas,
+        Error
+    };
     Accion accion = Accion::Jugar;
     std::string carpeta; // --cartas
     std::string error;   // what is wrong, for one line

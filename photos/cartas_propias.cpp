@@ -462,7 +462,7 @@ std::vector<Leida> leerEnParalelo(const QStringList &rutas, const Lectura &lectu
     if (error)
         std::rethrow_exception(error);
     if (cancelado)
-        throw ErrorCartas(QStringLiteral("se ha cancelado; no se ha cambiado nada"));
+        throw CartasCanceladas(QStringLiteral("se ha cancelado; no se ha cambiado nada"));
     return hechas;
 }
 
@@ -557,9 +557,12 @@ constexpr std::string_view kMarcaEnObra{".brivanta-en-obra"};
 class CarpetaNueva {
 public:
     CarpetaNueva(const SistemaCartas &sf, QString ruta) : sf_(sf), ruta_(std::move(ruta)) {
-        if (sf_.mkdir(ruta8(ruta_), 0777) == -1)
-            throw ErrorCartas(
-                QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada").arg(ruta_, sistema()));
+        if (sf_.mkdir(ruta8(ruta_), 0777) == -1) {
+            const int error = errno;
+            throw ErrorCartas(QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada")
+                                  .arg(ruta_, sistema(error)),
+                              error);
+        }
         escribir(std::string(kMarcaEnObra), {});
     }
     ~CarpetaNueva() {
@@ -580,25 +583,32 @@ public:
             // A partly written file is removed too.
             ficheros_.push_back(f);
             throw ErrorCartas(QStringLiteral("no se puede escribir %1 (%2); no se ha cambiado nada")
-                                  .arg(QFile::decodeName(f.c_str()), sistema(error)));
+                                  .arg(QFile::decodeName(f.c_str()), sistema(error)),
+                              error);
         }
         ficheros_.push_back(f);
     }
     // The set on disk before it replaces anything: one flush of its file system, instead of one
     // per file, which on a journaling file system costs a commit each.
     void guardar() {
-        if (sf_.syncfs(ruta8(ruta_)) == -1)
+        if (sf_.syncfs(ruta8(ruta_)) == -1) {
+            const int error = errno;
             throw ErrorCartas(
                 QStringLiteral("no se pueden guardar las cartas nuevas en %1 (%2); no se ha cambiado nada")
-                    .arg(ruta_, sistema()));
+                    .arg(ruta_, sistema(error)),
+                error);
+        }
     }
     // The mark goes before the set is put in place: a folder that holds a set in use, or an
     // earlier set stuck under this name, is never a leftover to sweep.
     void terminarObra() {
         const std::string marca = ruta8(QDir(ruta_).filePath(desde(std::string(kMarcaEnObra))));
-        if (sf_.unlink(marca) == -1)
+        if (sf_.unlink(marca) == -1) {
+            const int error = errno;
             throw ErrorCartas(QStringLiteral("no se puede quitar %1 (%2); no se ha cambiado nada")
-                                  .arg(QFile::decodeName(marca.c_str()), sistema()));
+                                  .arg(QFile::decodeName(marca.c_str()), sistema(error)),
+                              error);
+        }
         std::erase(ficheros_, marca);
     }
     // In place: the folder is no longer this command's to remove.
@@ -762,7 +772,8 @@ QString ponerEnSuSitio(CarpetaNueva &nueva, const QString &graficos, Actual actu
     const auto noSePone = [&](int error) {
         return ErrorCartas(
             QStringLiteral("no se pueden poner las cartas nuevas en %1 (%2); no se ha cambiado nada")
-                .arg(graficos, sistema(error)));
+                .arg(graficos, sistema(error)),
+            error);
     };
     if (actual == Actual::Nada) {
         if (renombrarSinPisar(sf, n8, g8) == -1)
@@ -857,18 +868,25 @@ QStringList fotosEnOrden(const QString &carpeta) {
     return ordenarComoCarpeta(QDir(carpeta).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted));
 }
 
-InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas,
-                          const SistemaCartas &sf, const AvanceCartas &avance) {
+namespace {
+
+void comprobarCarpetaFotos(const QString &fotos) {
     const QDir carpeta(fotos);
     if (!carpeta.exists() || !carpeta.isReadable())
         throw ErrorCartas(QStringLiteral("no se puede leer la carpeta de fotos %1").arg(fotos));
-    const QString graficos = QDir(datos).absoluteFilePath(QStringLiteral("Graphics"));
+}
+
+// The set's place, refused when it holds the installed pictures; leftovers of earlier runs swept.
+Actual prepararSitio(const QString &datos, const QString &graficos, const SistemaCartas &sf) {
     const Actual actual = queHay(graficos);
     if (actual == Actual::DelJuego)
         throw lasDelJuego(graficos);
     barrerRestos(QDir(datos).absolutePath(), sf);
+    return actual;
+}
 
-    // List and decode: every face in every size, before anything is written.
+// List and decode: every face in every size, before anything is written.
+CartasPreparadas leerYElegir(const QString &fotos, const AvanceCartas &avance) {
     const QStringList nombres = fotosEnOrden(fotos);
     Elegidas elegidas = [&] {
         const AvisosDecodificadores avisos;
@@ -885,17 +903,28 @@ InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QStr
                                          "cambiado nada")
                               .arg(fotos, razones.join(QStringLiteral("; "))));
     }
-    const auto propias = static_cast<int>(elegidas.caras.size());
-    const std::vector<Copia> copias = copiasInstaladas(instaladas, propias);
-    const std::string texto = textoDeLaBaraja(elegidas.nombres, instaladas);
+    CartasPreparadas p;
+    p.fotos = fotos;
+    p.caras = std::move(elegidas.caras);
+    p.usadas = std::move(elegidas.nombres);
+    p.omitidas = std::move(elegidas.omitidas);
+    p.sobran = elegidas.sobran;
+    return p;
+}
 
-    // Write, flush, put in place.
+// Write, flush, put in place.
+InformeCartas escribirYPoner(const CartasPreparadas &p, const QString &datos, const QString &graficos,
+                             Actual actual, const QString &instaladas, const SistemaCartas &sf) {
+    const auto propias = static_cast<int>(p.caras.size());
+    const std::vector<Copia> copias = copiasInstaladas(instaladas, propias);
+    const std::string texto = textoDeLaBaraja(p.usadas, instaladas);
+
     CarpetaNueva nueva(sf,
                        QDir(datos).absoluteFilePath(QStringLiteral(".Graphics.nuevas-%1").arg(::getpid())));
     for (int k = 1; k <= propias; ++k)
         for (std::size_t i = 0; i < baraja::kDensidades.size(); ++i)
             nueva.escribir(baraja::conDensidad(baraja::nombreCara(k), baraja::kDensidades[i]),
-                           bmp(elegidas.caras[static_cast<std::size_t>(k - 1)][i]));
+                           bmp(p.caras[static_cast<std::size_t>(k - 1)][i]));
     for (const Copia &c : copias)
         nueva.escribir(c.nombre, std::string_view(c.datos.data(), c.datos.size()));
     nueva.escribir(std::string(baraja::kFicheroCaras), texto);
@@ -908,11 +937,38 @@ InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QStr
     if (sf.fsyncCarpeta(ruta8(QDir(datos).absolutePath())) == -1)
         informe.avisos.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
                                   .arg(QDir(datos).absolutePath(), sistema()));
-    informe.usadas = elegidas.nombres;
-    informe.sobran = elegidas.sobran;
-    informe.omitidas = elegidas.omitidas;
+    informe.usadas = p.usadas;
+    informe.sobran = p.sobran;
+    informe.omitidas = p.omitidas;
     informe.graficos = graficos;
     return informe;
+}
+
+} // namespace
+
+InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas,
+                          const SistemaCartas &sf, const AvanceCartas &avance) {
+    comprobarCarpetaFotos(fotos);
+    const QString graficos = QDir(datos).absoluteFilePath(QStringLiteral("Graphics"));
+    const Actual actual = prepararSitio(datos, graficos, sf);
+    const CartasPreparadas preparadas = leerYElegir(fotos, avance);
+    return escribirYPoner(preparadas, datos, graficos, actual, instaladas, sf);
+}
+
+CartasPreparadas prepararCartas(const QString &fotos, const AvanceCartas &avance) {
+    comprobarCarpetaFotos(fotos);
+    return leerYElegir(fotos, avance);
+}
+
+InformeCartas ponerCartas(const CartasPreparadas &preparadas, const QString &datos, const QString &instaladas,
+                          const SistemaCartas &sf) {
+    if (preparadas.caras.empty() || std::ssize(preparadas.caras) > kCarasBaraja ||
+        preparadas.usadas.size() != std::ssize(preparadas.caras))
+        throw std::invalid_argument("ponerCartas: a set of 1 to 45 faces, each with its photo's name");
+    const QString graficos = QDir(datos).absoluteFilePath(QStringLiteral("Graphics"));
+    // What stands there now, not when the photos were read: the player may have taken long.
+    const Actual actual = prepararSitio(datos, graficos, sf);
+    return escribirYPoner(preparadas, datos, graficos, actual, instaladas, sf);
 }
 
 QString lineaOmitida(const Omitida &omitida) {
@@ -996,6 +1052,10 @@ QString volverALasDelJuego(const QString &datos, const QString &instaladas, cons
     }
     sf.fsyncCarpeta(ruta8(QDir(datos).absolutePath()));
     return aparte;
+}
+
+bool hayBarajaPropia(const QString &datos) {
+    return queHay(QDir(datos).absoluteFilePath(QStringLiteral("Graphics"))) == Actual::Propia;
 }
 
 QString lineaVuelta(const QString &datos, const QString &aparte) {

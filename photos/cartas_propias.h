@@ -11,8 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <QImage>
+
+#include <array>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 namespace brivanta {
 
@@ -26,8 +30,20 @@ constexpr qint64 kPixelesMaximos = 100'000'000;
 // A failure, in one Spanish line; it says whether anything of the player's was changed.
 class ErrorCartas : public std::runtime_error {
 public:
-    explicit ErrorCartas(const QString &texto) : std::runtime_error(texto.toStdString()) {}
+    explicit ErrorCartas(const QString &texto, int error = 0)
+        : std::runtime_error(texto.toStdString()), error_(error) {}
     QString texto() const { return QString::fromStdString(what()); }
+    // The system's error number where a step on the data folder failed (ENOSPC: a full disk), else 0.
+    int error() const { return error_; }
+
+private:
+    int error_;
+};
+
+// Stopped through the progress callback; nothing was changed.
+class CartasCanceladas : public ErrorCartas {
+public:
+    using ErrorCartas::ErrorCartas;
 };
 
 // A file of the photo folder that did not become a face, and why.
@@ -61,6 +77,26 @@ QStringList fotosEnOrden(const QString &carpeta);
 InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas,
                           const SistemaCartas &sf = SistemaCartas::posix(), const AvanceCartas &avance = {});
 
+// A set made from photos but not yet in place: what the player sees before choosing it.
+struct CartasPreparadas {
+    QString fotos;
+    // Face 01 first, each in the set's densities (32, 64 and 96 pixels).
+    std::vector<std::array<QImage, baraja::kDensidades.size()>> caras;
+    QStringList usadas; // the photos' file names, face 01 first
+    QList<Omitida> omitidas;
+    bool sobran = false;
+    // The faces that stay the installed set's.
+    int delJuego() const { return kCarasBaraja - static_cast<int>(caras.size()); }
+};
+
+// hacerCartas in two steps, for a window that shows the set before it changes anything. The first
+// only reads (the photo folder; `avance` is called on the calling thread, which may be any one
+// thread) and throws ErrorCartas as hacerCartas does; the second writes the set and puts it in
+// place exactly as hacerCartas does, judging what stands in `datos` when it is called.
+CartasPreparadas prepararCartas(const QString &fotos, const AvanceCartas &avance = {});
+InformeCartas ponerCartas(const CartasPreparadas &preparadas, const QString &datos, const QString &instaladas,
+                          const SistemaCartas &sf = SistemaCartas::posix());
+
 // What the command prints when the set is made, one line each.
 QStringList lineasInforme(const InformeCartas &informe);
 // "se omite NOMBRE: RAZÓN".
@@ -71,6 +107,8 @@ QString lineaOmitida(const Omitida &omitida);
 // empty when there was no set of the player's. Throws ErrorCartas.
 QString volverALasDelJuego(const QString &datos, const QString &instaladas,
                            const SistemaCartas &sf = SistemaCartas::posix());
+// Whether `datos`/Graphics holds a set of the player's own, one volverALasDelJuego would put aside.
+bool hayBarajaPropia(const QString &datos);
 // What "--cartas-del-juego" prints for volverALasDelJuego's answer.
 QString lineaVuelta(const QString &datos, const QString &aparte);
 

@@ -8,6 +8,9 @@
 # BUILD_DIR picks the build folder (default build); it is configured and built when needed.
 # ESCALA 2 or 3 shows the game as on a high-density screen (QT_SCALE_FACTOR), on a larger display.
 # FOTOS=1 plays on a card set made by "brivanta-memory --cartas" from 45 photos drawn here.
+# VISTA=1 shows instead the preview of "brivanta-memory --elegir-cartas" over 40 such photos and a
+# note, the folder typed into the chooser.
+#   VISTA=1 bash scripts/readme-screenshot.sh docs/vista-previa.png
 set -euo pipefail
 cd "$(dirname "$0")/.."
 salida=$(realpath -m "${1:-docs/screenshot.png}")
@@ -47,10 +50,12 @@ trap terminar EXIT
 
 # The game reads its pictures from "Graphics" in its working folder.
 mkdir "$tmp/juego"
-if [ -n "${FOTOS:-}" ]; then
+if [ -n "${FOTOS:-}${VISTA:-}" ]; then
   # Landscapes of a sky, a hill and a ball, each in colours and places of its own.
   mkdir "$tmp/fotos"
-  for n in $(seq 45); do
+  fotos=45
+  if [ -n "${VISTA:-}" ]; then fotos=40; fi
+  for n in $(seq "$fotos"); do
     tono=$((n * 37 % 360))
     cielo="hsl($tono,70%,55%)"
     colina="hsl($(((tono + 120) % 360)),50%,35%)"
@@ -62,6 +67,13 @@ if [ -n "${FOTOS:-}" ]; then
       -fill "$bola" -stroke white -strokewidth 6 -draw "circle $x,$y $((x + 45 + n % 25)),$y" \
       -quality 90 "$tmp/fotos/foto$n.jpg"
   done
+  if [ -n "${VISTA:-}" ]; then
+    echo "la lista de la compra" >"$tmp/fotos/nota.txt"
+  fi
+fi
+if [ -n "${VISTA:-}" ]; then
+  :
+elif [ -n "${FOTOS:-}" ]; then
   (cd "$tmp/juego" && "$programa" --cartas "$tmp/fotos") >"$tmp/cartas.log" 2>&1 || {
     echo "readme-screenshot: the card set could not be made:" >&2
     cat "$tmp/cartas.log" >&2
@@ -72,6 +84,47 @@ else
 fi
 
 display_start "$(px 1024)x$(px 768)" "$tmp"
+
+if [ -n "${VISTA:-}" ]; then
+  (cd "$tmp/juego" && QT_SCALE_FACTOR=$escala exec "$programa" --elegir-cartas) >"$tmp/juego.log" 2>&1 &
+  juego=$!
+  elegir=$({ timeout 30 xdotool search --sync --onlyvisible --name "^Elija la carpeta de las fotos\$" 2>/dev/null || true; } | head -n1)
+  if [ -z "$elegir" ]; then
+    echo "readme-screenshot: the folder chooser did not open:" >&2
+    cat "$tmp/juego.log" >&2
+    exit 1
+  fi
+  sleep 0.5
+  # The chooser's name box has the focus: the folder typed there is the one chosen. Keys through
+  # XTEST, as a keyboard sends them: "key --window" sends the release to a window the press has
+  # closed, and the key is left held down, repeating into the windows after.
+  xdotool windowactivate --sync "$elegir" 2>/dev/null || true
+  xdotool type --delay 20 "$tmp/fotos"
+  sleep 0.3
+  xdotool key Return
+  # The progress window bears the same title: the preview is the tall one.
+  vista=
+  for _ in $(seq 150); do
+    for w in $(xdotool search --onlyvisible --name "^Cartas con mis fotos\$" 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$w")"
+      if [ "$HEIGHT" -gt "$(px 300)" ]; then vista=$w; fi
+    done
+    [ -n "$vista" ] && break
+    sleep 0.2
+  done
+  if [ -z "$vista" ]; then
+    import -window root "$salida.fallo.png" || true
+    echo "readme-screenshot: no preview came up (screen in $salida.fallo.png)" >&2
+    cat "$tmp/juego.log" >&2
+    exit 1
+  fi
+  sleep 0.5
+  mkdir -p "$(dirname "$salida")"
+  import -window "$vista" "$tmp/final.png"
+  convert "$tmp/final.png" -strip -define png:compression-level=9 "$salida"
+  echo "saved $salida ($(stat -c %s "$salida") bytes)"
+  exit 0
+fi
 (cd "$tmp/juego" && QT_SCALE_FACTOR=$escala exec "$programa") >"$tmp/juego.log" 2>&1 &
 juego=$!
 

@@ -524,6 +524,15 @@ private slots:
             << QStringList{"--cartas="} << 2 << QString() << QStringLiteral("le falta la carpeta");
         QTest::newRow("--cartas twice")
             << QStringList{"--cartas=a", "--cartas", "b"} << 2 << QString() << QStringLiteral("una sola vez");
+        QTest::newRow("--ventana alone")
+            << QStringList{"--ventana"} << 2 << QString() << QStringLiteral("va con --cartas-del-juego");
+        QTest::newRow("--elegir-cartas with --cartas")
+            << QStringList{"--elegir-cartas", "--cartas", "a"} << 2 << QString()
+            << QStringLiteral("--elegir-cartas no va con");
+        // The windowed photo work needs a display as the game does, and says so the same way.
+        QTest::newRow("--elegir-cartas without a display")
+            << QStringList{"--elegir-cartas", "-platform", "xcb"} << 1 << QString()
+            << QStringLiteral("no se puede mostrar el juego");
         // Qt takes the platform it was given, and says it cannot find it: the game's line.
         QTest::newRow("Qt's -platform") << QStringList{"-style=fusion", "-platform", "ninguna"} << 1
                                         << QString() << QStringLiteral("no se puede mostrar el juego");

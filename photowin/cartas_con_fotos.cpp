@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cartas_con_fotos.h"
+
+#include "mensaje.h"
+#include "ventana_progreso.h"
+#include "vista_previa.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <new>
+
+namespace brivanta {
+
+namespace {
+
+const QString kTitulo = QStringLiteral("Cartas con mis fotos");
+const QString kTituloVuelta = QStringLiteral("Volver a las cartas del juego");
+
+QString graficosDe(const QString &datos) {
+    return QDir::toNativeSeparators(QDir(datos).absoluteFilePath(QStringLiteral("Graphics")));
+}
+
+} // namespace
+
+QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
+    switch (e.error()) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral(
+                   "El disco está lleno: no caben las cartas nuevas en %1. Libere espacio y vuelva "
+                   "a intentarlo; no se ha cambiado nada.")
+            .arg(QDir::toNativeSeparators(datos));
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ENOTDIR:
+    case ENOENT:
+        return QStringLiteral("No se puede escribir en la carpeta de datos del juego, %1. Permita escribir "
+                              "en ella y vuelva a intentarlo; no se ha cambiado nada.")
+            .arg(QDir::toNativeSeparators(datos));
+    default:
+        return frase(e.texto());
+    }
+}
+
+FinCartas cartasConFotos(const AjustesCartas &a) {
+    const QString fotos = a.elegir(nullptr);
+    if (fotos.isEmpty())
+        return FinCartas::Nada;
+
+    CartasPreparadas preparadas;
+    try {
+        VentanaProgreso progreso(
+            [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); });
+        preparadas = progreso.ejecutar();
+    } catch (const CartasCanceladas &) {
+        return FinCartas::Nada;
+    } catch (const ErrorCartas &e) {
+        // Only the photo folder was read: nothing changed, whatever the line says.
+        QString t = frase(e.texto());
+        if (!t.contains(QLatin1String("no se ha cambiado nada")))
+            t += QStringLiteral(" No se ha cambiado nada.");
+        mostrarError(nullptr, kTitulo, t);
+        return FinCartas::Nada;
+    } catch (const std::bad_alloc &) {
+        mostrarError(
+            nullptr, kTitulo,
+            QStringLiteral("No hay memoria suficiente para leer estas fotos; no se ha cambiado nada."));
+        return FinCartas::Nada;
+    }
+
+    {
+        VistaPrevia vista(preparadas);
+        if (vista.exec() != QDialog::Accepted)
+            return FinCartas::Nada;
+    }
+
+    InformeCartas informe;
+    try {
+        informe = ponerCartas(preparadas, a.datos, a.instaladas, a.sistema);
+    } catch (const ErrorCartas &e) {
+        mostrarError(nullptr, kTitulo, textoNoSePone(e, a.datos),
+                     e.error() != 0 ? frase(e.texto()) : QString());
+        return FinCartas::Nada;
+    } catch (const std::bad_alloc &) {
+        mostrarError(
+            nullptr, kTitulo,
+            QStringLiteral("No hay memoria suficiente para poner las cartas; no se ha cambiado nada."));
+        return FinCartas::Nada;
+    }
+
+    QStringList detalle;
+    if (!informe.anterior.isEmpty())
+        detalle.append(QStringLiteral("Las cartas que había están ahora en %1.")
+                           .arg(QDir::toNativeSeparators(informe.anterior)));
+    for (const QString &aviso : std::as_const(informe.avisos))
+        detalle.append(frase(aviso));
+    QString texto = QStringLiteral("Las cartas nuevas ya están en su sitio (%1).").arg(graficosDe(a.datos));
+    if (!detalle.isEmpty())
+        texto += u' ' + detalle.join(u' ');
+    texto += QStringLiteral(" ¿Quiere empezar una partida con ellas?");
+    return preguntar(nullptr, kTitulo, texto, QStringLiteral("&Jugar"), QStringLiteral("&Ahora no"))
+               ? FinCartas::Jugar
+               : FinCartas::Puestas;
+}
+
+void volverConVentanas(const AjustesCartas &a) {
+    if (!hayBarajaPropia(a.datos)) {
+        avisar(
+            nullptr, kTituloVuelta,
+            QStringLiteral("No hay ninguna baraja propia en %1: ya se juega con las cartas del juego. No se "
+                           "ha cambiado nada.")
+                .arg(graficosDe(a.datos)));
+        return;
+    }
+    if (!preguntar(
+            nullptr, kTituloVuelta,
+            QStringLiteral("¿Volver a las cartas del juego? Sus cartas no se borran: se guardan aparte, "
+                           "en la carpeta de datos del juego."),
+            QStringLiteral("&Volver"), QStringLiteral("&Cancelar")))
+        return;
+    try {
+        const QString aparte = volverALasDelJuego(a.datos, a.instaladas, a.sistema);
+        if (aparte.isEmpty())
+            avisar(
+                nullptr, kTituloVuelta,
+                QStringLiteral("No hay ninguna baraja propia en %1: ya se juega con las cartas del juego. No "
+                               "se ha cambiado nada.")
+                    .arg(graficosDe(a.datos)));
+        else
+            avisar(nullptr, kTituloVuelta,
+                   QStringLiteral("Vuelven las cartas del juego. Sus cartas están ahora en %1.")
+                       .arg(QDir::toNativeSeparators(aparte)));
+    } catch (const ErrorCartas &e) {
+        mostrarError(nullptr, kTituloVuelta, frase(e.texto()));
+    }
+}
+
+} // namespace brivanta

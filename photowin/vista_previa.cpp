@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "vista_previa.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace brivanta {
+
+namespace {
+
+constexpr int kColumnas = 6;
+
+QLabel *texto(QWidget *padre, const QString &nombre, const QString &t) {
+    auto *l = new QLabel(t, padre);
+    l->setObjectName(nombre);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    return l;
+}
+
+} // namespace
+
+QString nombreAccesible(int cara, const QString &foto) {
+    return QStringLiteral("Carta %1: %2").arg(cara, 2, 10, QLatin1Char('0')).arg(foto);
+}
+
+QString textoDelJuego(const CartasPreparadas &p) {
+    const int n = static_cast<int>(p.caras.size());
+    const int delJuego = p.delJuego();
+    QString t;
+    if (delJuego == 0)
+        t = QStringLiteral("Las %1 cartas son de sus fotos; ninguna es del juego.").arg(kCarasBaraja);
+    else if (delJuego == 1)
+        t = QStringLiteral("%1 cartas son de sus fotos; 1 es del juego (la carta %2).")
+                .arg(n)
+                .arg(kCarasBaraja);
+    else
+        t = QStringLiteral("%1 %2 de sus fotos; %3 son del juego (las cartas %4 a %5).")
+                .arg(n)
+                .arg(n == 1 ? QStringLiteral("carta es") : QStringLiteral("cartas son"))
+                .arg(delJuego)
+                .arg(n + 1, 2, 10, QLatin1Char('0'))
+                .arg(kCarasBaraja);
+    if (p.sobran)
+        t += QStringLiteral(" Hay más de %1 fotos: se usan las %1 primeras.").arg(kCarasBaraja);
+    return t;
+}
+
+QImage imagenVista(const CartasPreparadas &p, int cara, qreal escala) {
+    const auto &tamanos = p.caras.at(static_cast<std::size_t>(cara - 1));
+    // 64 pixels is the @2x picture; a denser screen gets the @3x one, at 1.5 device pixels each.
+    QImage i = escala > 1.25 ? tamanos[2] : tamanos[1];
+    i.setDevicePixelRatio(qreal(i.width()) / kLadoVista);
+    return i;
+}
+
+VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
+    : DialogoFotos(QStringLiteral("Cartas con mis fotos"), padre) {
+    setObjectName(QStringLiteral("vistaPrevia"));
+    auto *todo = new QVBoxLayout(this);
+    todo->addWidget(texto(this, QStringLiteral("cabecera"),
+                          QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no se ha "
+                                         "cambiado nada.")
+                              .arg(QDir::toNativeSeparators(p.fotos))));
+
+    // The faces in a grid, face 01 first, each above its photo's name.
+    auto *rejilla = new QWidget;
+    rejilla->setObjectName(QStringLiteral("caras"));
+    auto *celdas = new QGridLayout(rejilla);
+    const int ancho = kLadoVista + 2 * fontMetrics().averageCharWidth() * 3;
+    const qreal escala = devicePixelRatioF();
+    for (int k = 1; k <= static_cast<int>(p.caras.size()); ++k) {
+        const QString &foto = p.usadas.at(k - 1);
+        auto *cara = new QLabel(rejilla);
+        cara->setObjectName(QStringLiteral("cara%1").arg(k, 2, 10, QLatin1Char('0')));
+        cara->setPixmap(QPixmap::fromImage(imagenVista(p, k, escala)));
+        cara->setFixedSize(kLadoVista, kLadoVista);
+        cara->setAccessibleName(nombreAccesible(k, foto));
+        cara->setToolTip(foto);
+        auto *nombre = new QLabel(rejilla);
+        nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
+        nombre->setTextFormat(Qt::PlainText);
+        nombre->setText(nombre->fontMetrics().elidedText(foto, Qt::ElideMiddle, ancho));
+        nombre->setToolTip(foto);
+        nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        nombre->setFixedWidth(ancho);
+        const int fila = (k - 1) / kColumnas * 2;
+        const int columna = (k - 1) % kColumnas;
+        celdas->addWidget(cara, fila, columna, Qt::AlignHCenter | Qt::AlignBottom);
+        celdas->addWidget(nombre, fila + 1, columna, Qt::AlignHCenter | Qt::AlignTop);
+    }
+    auto *desplazar = new QScrollArea(this);
+    desplazar->setObjectName(QStringLiteral("desplazar"));
+    desplazar->setAccessibleName(QStringLiteral("Cartas hechas con las fotos"));
+    desplazar->setWidget(rejilla);
+    desplazar->setWidgetResizable(true);
+    desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int filas = std::min(3, (static_cast<int>(p.caras.size()) + kColumnas - 1) / kColumnas);
+    rejilla->adjustSize();
+    const QSize natural = rejilla->sizeHint();
+    desplazar->setMinimumWidth(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
+                               2 * desplazar->frameWidth());
+    desplazar->setMinimumHeight(
+        std::min(natural.height(), filas * (kLadoVista + 2 * fontMetrics().height() + celdas->spacing())) +
+        2 * desplazar->frameWidth());
+    todo->addWidget(desplazar, 1);
+
+    todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
+
+    if (!p.omitidas.isEmpty()) {
+        auto *titulo =
+            texto(this, QStringLiteral("tituloOmitidas"),
+                  p.omitidas.size() == 1
+                      ? QStringLiteral("Esta foto se ha dejado fuera:")
+                      : QStringLiteral("Estas %1 fotos se han dejado fuera:").arg(p.omitidas.size()));
+        auto *lista = new QListWidget(this);
+        lista->setObjectName(QStringLiteral("omitidas"));
+        lista->setAccessibleName(titulo->text());
+        for (const Omitida &o : p.omitidas)
+            lista->addItem(QStringLiteral("%1: %2").arg(o.nombre, o.razon));
+        lista->setMaximumHeight(fontMetrics().height() * 6);
+        titulo->setBuddy(lista);
+        todo->addWidget(titulo);
+        todo->addWidget(lista);
+    }
+
+    auto *botones = new QDialogButtonBox(this);
+    usar_ = botones->addButton(QStringLiteral("&Usar estas cartas"), QDialogButtonBox::AcceptRole);
+    usar_->setObjectName(QStringLiteral("usar"));
+    usar_->setDefault(true);
+    QPushButton *cancelar = botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setObjectName(QStringLiteral("cancelar"));
+    botonCancelar(cancelar);
+    connect(usar_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancelar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    todo->addWidget(botones);
+    usar_->setFocus();
+}
+
+} // namespace brivanta

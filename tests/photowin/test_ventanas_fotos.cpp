@@ -1,0 +1,657 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The photo work's windows, run as the desktop action runs them, with the folder chooser answered
+// by the test: what the preview shows, that nothing changes until "Usar estas cartas", that the set
+// put in place is the command's, the way back, the error windows, the keys, and Qt's own texts.
+#include "cartas_con_fotos.h"
+#include "cartas_propias.h"
+#include "elegir_carpeta.h"
+#include "fotos.h"
+#include "traduccion_qt.h"
+#include "ventana_progreso.h"
+#include "vista_previa.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <functional>
+
+using namespace brivanta;
+
+namespace {
+
+const QString kInstaladas = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
+
+QString en(const QString &carpeta, const QString &nombre) { return QDir(carpeta).filePath(nombre); }
+
+// Every entry under `carpeta`, hidden ones too: its path, and its link target or its bytes' digest.
+QString huella(const QString &carpeta) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString nombre = QDir(carpeta).relativeFilePath(f.filePath());
+        if (f.isSymLink())
+            r.append(nombre + QStringLiteral(" -> ") + f.symLinkTarget());
+        else if (f.isDir())
+            r.append(nombre + u'/');
+        else
+            r.append(nombre + u' ' +
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(prueba::leer(f.filePath()), QCryptographicHash::Sha256)
+                             .toHex()));
+    }
+    r.sort();
+    return r.join(u'\n');
+}
+
+// A photo folder: each name a photo of its own (n from 1, PNG or JPEG by its extension), or, for a
+// ".txt", a note.
+void llenar(const QString &carpeta, const QStringList &nombres) {
+    int n = 0;
+    for (const QString &nombre : nombres) {
+        if (nombre.endsWith(QLatin1String(".txt"))) {
+            QVERIFY(prueba::escribir(en(carpeta, nombre), "una nota, no una foto\n"));
+            continue;
+        }
+        ++n;
+        const char *formato = nombre.endsWith(QLatin1String(".png")) ? "png" : "jpeg";
+        QVERIFY(prueba::escribir(en(carpeta, nombre),
+                                 prueba::comoFormato(prueba::fotoDerecha(n, 120, 90), formato)));
+    }
+}
+
+// The data folder as the launcher leaves it: Graphics links to the installed pictures.
+void carpetaDeDatos(const QString &datos) {
+    QVERIFY(QFile::link(kInstaladas, en(datos, QStringLiteral("Graphics"))));
+}
+
+QWidget *modalArriba() { return QApplication::activeModalWidget(); }
+
+// Answers the windows the flow shows, in order: each step waits for a modal window of its name
+// on top, then acts on it. Polled from the event loop the flow's windows run.
+class Guion {
+public:
+    using Paso = std::function<void(QWidget *)>;
+    Guion() {
+        reloj_.setInterval(5);
+        QObject::connect(&reloj_, &QTimer::timeout, [this] { mirar(); });
+        reloj_.start();
+    }
+    Guion &luego(const QString &ventana, Paso paso) {
+        pasos_.push_back({ventana, std::move(paso)});
+        return *this;
+    }
+    bool terminado() const { return pasos_.empty(); }
+    QStringList vistas;
+
+private:
+    void mirar() {
+        QWidget *arriba = modalArriba();
+        if (pasos_.empty() || !arriba || !arriba->isVisible() || arriba->property("respondida").toBool())
+            return;
+        if (arriba->objectName() != pasos_.front().ventana)
+            return;
+        // Marked, not remembered by address: the next window may be born where this one was.
+        arriba->setProperty("respondida", true);
+        Paso paso = std::move(pasos_.front().paso);
+        pasos_.pop_front();
+        vistas.append(arriba->objectName());
+        paso(arriba);
+    }
+    struct Entrada {
+        QString ventana;
+        Paso paso;
+    };
+    std::deque<Entrada> pasos_;
+    QTimer reloj_;
+};
+
+QPushButton *boton(QWidget *v, const char *nombre) {
+    return v->findChild<QPushButton *>(QLatin1String(nombre));
+}
+QString texto(QWidget *v, const char *nombre) {
+    const auto *l = v->findChild<QLabel *>(QLatin1String(nombre));
+    return l ? l->text() : QString();
+}
+Guion::Paso pulsar(const char *nombre) {
+    return [nombre](QWidget *v) { boton(v, nombre)->click(); };
+}
+
+struct Tecla {
+    int tecla;
+    Qt::KeyboardModifiers modificadores;
+    QString texto;
+};
+
+// A key reaches the window's focused control as the platform sends it: through the shortcuts
+// first, with the window system's time of it. A key held down repeats as a release and a press at
+// one same time, which Qt marks as a repeat only when it finds the press queued behind the release.
+void teclaDelSistema(QWidget *v, QEvent::Type tipo, const Tecla &t, bool marcada, ulong cuando) {
+    QWidget *foco = v->focusWidget() ? v->focusWidget() : v;
+    if (tipo == QEvent::KeyPress &&
+        qt_sendShortcutOverrideEvent(foco, cuando, t.tecla, t.modificadores, t.texto, marcada))
+        return;
+    QKeyEvent e(tipo, t.tecla, t.modificadores, t.texto, marcada);
+    e.setTimestamp(cuando);
+    QApplication::sendEvent(foco, &e);
+}
+
+// Still on screen with no button pressed, nor about to be (a delayed click holds it down).
+bool sinPulsar(QWidget *v) {
+    if (!v->isVisible())
+        return false;
+    const QList<QPushButton *> botones = v->findChildren<QPushButton *>();
+    return std::none_of(botones.begin(), botones.end(), [](const QPushButton *b) { return b->isDown(); });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Tecla)
+
+class PruebaVentanasFotos : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp_;
+    QString fotos_;
+    QString datos_;
+
+    AjustesCartas ajustes() const {
+        AjustesCartas a;
+        a.datos = datos_;
+        a.instaladas = kInstaladas;
+        a.elegir = [f = fotos_](QWidget *) { return f; };
+        return a;
+    }
+
+private slots:
+    void init() {
+        QVERIFY(tmp_.isValid());
+        const QString caso = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
+        const QString base = en(tmp_.path(), QString::fromLatin1(QTest::currentTestFunction()) + u'-' + caso);
+        fotos_ = en(base, QStringLiteral("fotos"));
+        datos_ = en(base, QStringLiteral("datos"));
+        QVERIFY(QDir().mkpath(fotos_));
+        QVERIFY(QDir().mkpath(datos_));
+        carpetaDeDatos(datos_);
+    }
+
+    void cleanup() {
+        // No window of the flow may be left open.
+        QVERIFY(!modalArriba());
+    }
+
+    // The chooser opens in Pictures, or in the home folder where there is none.
+    void elSelectorAbreEnImagenes() {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QString casa = en(tmp_.path(), QStringLiteral("casa"));
+        QVERIFY(QDir().mkpath(en(casa, QStringLiteral(".config"))));
+        qputenv("HOME", QFile::encodeName(casa));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(en(casa, QStringLiteral(".config"))));
+        const QString sinImagenes = carpetaInicial();
+        QVERIFY(QDir().mkpath(en(casa, QStringLiteral("Pictures"))));
+        const QString conImagenes = carpetaInicial();
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", config);
+        QCOMPARE(sinImagenes, casa);
+        QCOMPARE(conImagenes, en(casa, QStringLiteral("Pictures")));
+    }
+
+    // The preview shows each face at twice its size with its photo's name, what was left out, and
+    // how many faces stay the game's; "Cancelar" there changes nothing.
+    void laVistaPreviaMuestraLasCaras_data() {
+        QTest::addColumn<QStringList>("ficheros");
+        QTest::addColumn<QStringList>("caras");    // the names shown, face 01 first
+        QTest::addColumn<QStringList>("omitidas"); // the names left out
+        QTest::addColumn<QString>("delJuego");     // part of what the preview says of the rest
+        QTest::newRow("a few, a note, any script")
+            << QStringList{"foto10.jpg", "foto2.png", "nota.txt", "東京.jpg", "Ábaco.png"}
+            << QStringList{"Ábaco.png", "foto2.png", "foto10.jpg", "東京.jpg"} << QStringList{"nota.txt"}
+            << QStringLiteral("41 son del juego (las cartas 05 a 45)");
+        QStringList muchas;
+        for (int i = 1; i <= 47; ++i)
+            muchas.append(QStringLiteral("f%1.png").arg(i));
+        QTest::newRow("more than the set holds")
+            << muchas << muchas.mid(0, kCarasBaraja) << QStringList()
+            << QStringLiteral("Hay más de 45 fotos: se usan las 45 primeras");
+        QTest::newRow("one photo") << QStringList{"sola.jpg"} << QStringList{"sola.jpg"} << QStringList()
+                                   << QStringLiteral("1 carta es de sus fotos; 44 son del juego");
+    }
+
+    void laVistaPreviaMuestraLasCaras() {
+        QFETCH(QStringList, ficheros);
+        QFETCH(QStringList, caras);
+        QFETCH(QStringList, omitidas);
+        QFETCH(QString, delJuego);
+        llenar(fotos_, ficheros);
+        const QString antes = huella(datos_);
+
+        QStringList nombres;
+        QStringList accesibles;
+        QStringList fuera;
+        QString resto;
+        QList<QImage> imagenes;
+        Guion g;
+        g.luego(QStringLiteral("vistaPrevia"), [&](QWidget *v) {
+            for (int k = 1; k <= caras.size(); ++k) {
+                const QString n = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+                auto *cara = v->findChild<QLabel *>(QStringLiteral("cara") + n);
+                auto *nombre = v->findChild<QLabel *>(QStringLiteral("nombre") + n);
+                if (!cara || !nombre)
+                    break;
+                nombres.append(nombre->toolTip());
+                accesibles.append(cara->accessibleName());
+                imagenes.append(cara->pixmap().toImage());
+            }
+            QVERIFY(!v->findChild<QLabel *>(
+                QStringLiteral("cara%1").arg(caras.size() + 1, 2, 10, QLatin1Char('0'))));
+            if (auto *lista = v->findChild<QListWidget *>(QStringLiteral("omitidas")))
+                for (int i = 0; i < lista->count(); ++i)
+                    fuera.append(lista->item(i)->text().section(QStringLiteral(": "), 0, 0));
+            resto = texto(v, "delJuego");
+            boton(v, "cancelar")->click();
+        });
+        QCOMPARE(cartasConFotos(ajustes()), FinCartas::Nada);
+        QVERIFY(g.terminado());
+
+        QCOMPARE(nombres, caras);
+        QCOMPARE(fuera, omitidas);
+        QVERIFY2(resto.contains(delJuego), qPrintable(resto));
+        for (int k = 1; k <= caras.size(); ++k) {
+            QCOMPARE(accesibles[k - 1], nombreAccesible(k, caras[k - 1]));
+            const QImage &i = imagenes[k - 1];
+            QCOMPARE(i.deviceIndependentSize().toSize(), QSize(kLadoVista, kLadoVista));
+            // The photo's own quadrants, upright: the face is this photo's, not another's.
+            const auto donde = ficheros.indexOf(caras[k - 1]);
+            const auto notas =
+                std::count_if(ficheros.begin(), ficheros.begin() + donde,
+                              [](const QString &f) { return f.endsWith(QLatin1String(".txt")); });
+            const int n = static_cast<int>(donde + 1 - notas);
+            const auto colores = prueba::coloresFoto(n);
+            const int c = i.width() / 4;
+            QVERIFY2(prueba::parecido(i.pixelColor(c, c), colores[0]), qPrintable(caras[k - 1]));
+            QVERIFY2(prueba::parecido(i.pixelColor(3 * c, 3 * c), colores[3]), qPrintable(caras[k - 1]));
+        }
+        QCOMPARE(huella(datos_), antes);
+    }
+
+    // "Usar estas cartas" puts in place the very set the command makes, the earlier own set kept
+    // aside; then one question offers a game.
+    void usarEstasCartasEsLoQueHaceLaOrden_data() {
+        QTest::addColumn<bool>("anterior"); // an own set already in place
+        QTest::addColumn<bool>("jugar");    // the answer to the last question
+        QTest::newRow("first set, play") << false << true;
+        QTest::newRow("over an own set, not now") << true << false;
+    }
+
+    void usarEstasCartasEsLoQueHaceLaOrden() {
+        QFETCH(bool, anterior);
+        QFETCH(bool, jugar);
+        llenar(fotos_, {QStringLiteral("b.jpg"), QStringLiteral("a.png"), QStringLiteral("c.png")});
+        const QString otras = en(QFileInfo(fotos_).path(), QStringLiteral("otras"));
+        QTemporaryDir orden;
+        if (anterior) {
+            QVERIFY(QDir().mkpath(otras));
+            llenar(otras, {QStringLiteral("vieja.png")});
+            QVERIFY(QFile::remove(en(datos_, QStringLiteral("Graphics"))));
+            hacerCartas(otras, datos_, kInstaladas);
+        }
+        const QString previa = huella(en(datos_, QStringLiteral("Graphics")));
+        hacerCartas(fotos_, orden.path(), kInstaladas);
+
+        QString pregunta;
+        Guion g;
+        g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"))
+            .luego(QStringLiteral("mensajeFotos"), [&](QWidget *v) {
+                pregunta = texto(v, "texto");
+                boton(v, jugar ? "si" : "no")->click();
+            });
+        QCOMPARE(cartasConFotos(ajustes()), jugar ? FinCartas::Jugar : FinCartas::Puestas);
+        QVERIFY(g.terminado());
+
+        QCOMPARE(huella(en(datos_, QStringLiteral("Graphics"))),
+                 huella(en(orden.path(), QStringLiteral("Graphics"))));
+        QVERIFY2(pregunta.contains(QStringLiteral("¿Quiere empezar una partida con ellas?")),
+                 qPrintable(pregunta));
+        const QStringList aparte =
+            QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs | QDir::Hidden);
+        if (anterior) {
+            QCOMPARE(aparte.size(), 1);
+            QCOMPARE(huella(en(datos_, aparte.first())), previa);
+            QVERIFY2(pregunta.contains(aparte.first()), qPrintable(pregunta));
+        } else {
+            QVERIFY(aparte.isEmpty());
+        }
+        // Nothing half-built is left beside it.
+        QCOMPARE(QDir(datos_).entryList({QStringLiteral(".Graphics*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
+    // "Cancelar" while the photos are read closes the window at once, with the work still busy,
+    // and the data folder stays exactly as it was.
+    void cancelarDuranteLaLectura() {
+        llenar(fotos_, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")});
+        const QString antes = huella(datos_);
+        QSemaphore seguir;
+        AjustesCartas a = ajustes();
+        a.preparar = [&seguir](const QString &fotos, const AvanceCartas &avance) {
+            return prepararCartas(fotos, [&](int vistas, int total) {
+                const bool sigue = avance(vistas, total);
+                // The work held at its first report until the test lets it go.
+                seguir.acquire();
+                return sigue && avance(vistas, total);
+            });
+        };
+        bool cerradaEnSeguida = false;
+        Guion g;
+        g.luego(QStringLiteral("progresoFotos"), [&](QWidget *v) {
+            QTRY_VERIFY(texto(v, "avance").startsWith(QLatin1String("Leyendo fotos: ")));
+            boton(v, "cancelar")->click();
+            cerradaEnSeguida = !v->isVisible();
+            seguir.release(100);
+        });
+        QCOMPARE(cartasConFotos(a), FinCartas::Nada);
+        QVERIFY(g.terminado());
+        QVERIFY(cerradaEnSeguida);
+        QCOMPARE(huella(datos_), antes);
+    }
+
+    // While the work runs the window keeps drawing: each report is painted before the next.
+    void elProgresoSePintaMientrasSeLee() {
+        llenar(fotos_, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg")});
+        QSemaphore seguir;
+        // Three reports, the work held after each until the test has seen it painted.
+        VentanaProgreso progreso([&](const AvanceCartas &avance) {
+            for (int vistas = 1; vistas <= 3; ++vistas) {
+                if (!avance(vistas, 3))
+                    throw CartasCanceladas(QStringLiteral("cancelada"));
+                seguir.acquire();
+            }
+            return prepararCartas(fotos_);
+        });
+        auto *avance = progreso.findChild<QLabel *>(QStringLiteral("avance"));
+        QVERIFY(avance);
+        struct Pintadas : QObject {
+            QStringList textos;
+            bool eventFilter(QObject *o, QEvent *e) override {
+                if (e->type() == QEvent::Paint)
+                    textos.append(static_cast<QLabel *>(o)->text());
+                return false;
+            }
+        } pintadas;
+        avance->installEventFilter(&pintadas);
+        QStringList pintadoMientras;
+        QTimer::singleShot(0, &progreso, [&] {
+            for (int vez = 0; vez < 3; ++vez) {
+                QTRY_VERIFY(
+                    !pintadas.textos.isEmpty() &&
+                    pintadas.textos.back().startsWith(QStringLiteral("Leyendo fotos: %1").arg(vez + 1)));
+                pintadoMientras.append(pintadas.textos.back());
+                seguir.release();
+            }
+        });
+        const CartasPreparadas p = progreso.ejecutar();
+        QCOMPARE(p.usadas.size(), 2);
+        QCOMPARE(pintadoMientras, (QStringList{textoAvance(1, 3), textoAvance(2, 3), textoAvance(3, 3)}));
+    }
+
+    // The way back asks first; it moves the own set aside, never deletes it, and says where.
+    void laVueltaApartaLaBaraja_data() {
+        QTest::addColumn<bool>("propia");
+        QTest::addColumn<bool>("volver");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("own set, back") << true << true << QStringLiteral("Sus cartas están ahora en");
+        QTest::newRow("own set, cancelled") << true << false << QString();
+        QTest::newRow("no own set") << false << false << QStringLiteral("No hay ninguna baraja propia");
+    }
+
+    void laVueltaApartaLaBaraja() {
+        QFETCH(bool, propia);
+        QFETCH(bool, volver);
+        QFETCH(QString, aviso);
+        if (propia) {
+            llenar(fotos_, {QStringLiteral("a.png")});
+            QVERIFY(QFile::remove(en(datos_, QStringLiteral("Graphics"))));
+            hacerCartas(fotos_, datos_, kInstaladas);
+        }
+        const QString antes = huella(datos_);
+        const QString set = huella(en(datos_, QStringLiteral("Graphics")));
+        QString dicho;
+        Guion g;
+        if (propia)
+            g.luego(QStringLiteral("mensajeFotos"), pulsar(volver ? "si" : "no"));
+        if (!aviso.isEmpty())
+            g.luego(QStringLiteral("mensajeFotos"), [&](QWidget *v) {
+                dicho = texto(v, "texto");
+                boton(v, "si")->click();
+            });
+        volverConVentanas(ajustes());
+        QVERIFY(g.terminado());
+        QVERIFY2(dicho.contains(aviso), qPrintable(dicho));
+        if (!volver) {
+            QCOMPARE(huella(datos_), antes);
+            return;
+        }
+        const QStringList aparte =
+            QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs);
+        QCOMPARE(aparte.size(), 1);
+        QCOMPARE(huella(en(datos_, aparte.first())), set);
+        QVERIFY2(dicho.contains(en(datos_, aparte.first())), qPrintable(dicho));
+        QCOMPARE(QFileInfo(en(datos_, QStringLiteral("Graphics"))).symLinkTarget(),
+                 QFileInfo(kInstaladas).canonicalFilePath());
+    }
+
+    // Every failure is a window in Spanish, and the data folder stays as it was.
+    void losErroresSonVentanas_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto"); // what the error window's sentence holds
+        QTest::newRow("empty folder")
+            << QStringLiteral("vacia") << QStringLiteral("No hay ningún fichero en");
+        QTest::newRow("no photo in it")
+            << QStringLiteral("notas") << QStringLiteral("es una foto que se pueda usar");
+        QTest::newRow("folder that cannot be read")
+            << QStringLiteral("no existe") << QStringLiteral("No se puede leer la carpeta de fotos");
+        QTest::newRow("data folder that cannot be written")
+            << QStringLiteral("datos bajo un fichero")
+            << QStringLiteral("No se puede escribir en la carpeta de datos del juego");
+        QTest::newRow("full disk") << QStringLiteral("disco lleno") << QStringLiteral("El disco está lleno");
+    }
+
+    void losErroresSonVentanas() {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
+        AjustesCartas a = ajustes();
+        bool vistaPrevia = true;
+        if (caso == QLatin1String("notas")) {
+            llenar(fotos_, {QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+            vistaPrevia = false;
+        } else if (caso == QLatin1String("vacia")) {
+            vistaPrevia = false;
+        } else if (caso == QLatin1String("no existe")) {
+            a.elegir = [this](QWidget *) { return en(fotos_, QStringLiteral("no-existe")); };
+            vistaPrevia = false;
+        } else {
+            llenar(fotos_, {QStringLiteral("a.png")});
+        }
+        if (caso == QLatin1String("datos bajo un fichero")) {
+            // Root ignores permission bits, not a file standing where a folder should be.
+            QVERIFY(prueba::escribir(en(datos_, QStringLiteral("fichero")), "x"));
+            a.datos = en(datos_, QStringLiteral("fichero/datos"));
+        }
+        if (caso == QLatin1String("disco lleno"))
+            a.sistema.escribirNuevo = [real = a.sistema.escribirNuevo](const std::string &ruta,
+                                                                       std::string_view datos) {
+                if (ruta.ends_with(".bmp")) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                return real(ruta, datos);
+            };
+        const QString antes = huella(datos_);
+        QString dicho;
+        Guion g;
+        if (vistaPrevia)
+            g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"));
+        g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
+            dicho = v->windowTitle() + u'|' + ::texto(v, "texto");
+            boton(v, "si")->click();
+        });
+        QCOMPARE(cartasConFotos(a), FinCartas::Nada);
+        QVERIFY(g.terminado());
+        QVERIFY2(dicho.startsWith(QLatin1String("Cartas con mis fotos|")), qPrintable(dicho));
+        QVERIFY2(dicho.contains(texto), qPrintable(dicho));
+        QVERIFY2(dicho.contains(QLatin1String("o se ha cambiado nada")), qPrintable(dicho));
+        QCOMPARE(huella(datos_), antes);
+    }
+
+    // The preview answers the keyboard: Return uses the set, Esc cancels, and each button its
+    // access letter, alone or with Alt; Tab reaches both buttons.
+    void lasTeclasDeLaVistaPrevia_data() {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::addColumn<bool>("usa");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
+        QTest::newRow("U") << int(Qt::Key_U) << int(Qt::NoModifier) << true;
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << int(Qt::AltModifier) << true;
+        QTest::newRow("C") << int(Qt::Key_C) << int(Qt::NoModifier) << false;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << false;
+    }
+
+    void lasTeclasDeLaVistaPrevia() {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QFETCH(bool, usa);
+        CartasPreparadas p;
+        llenar(fotos_, {QStringLiteral("a.png"), QStringLiteral("nota.txt")});
+        p = prepararCartas(fotos_);
+        VistaPrevia v(p);
+        QSet<QString> alcanzados;
+        int resultado = -1;
+        QTimer::singleShot(0, &v, [&] {
+            v.activateWindow();
+            QTRY_VERIFY(v.isActiveWindow());
+            for (int i = 0; i < 8; ++i) {
+                if (QApplication::focusWidget())
+                    alcanzados.insert(QApplication::focusWidget()->objectName());
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            // Back on the default button, whose Return it is.
+            v.botonUsar()->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla),
+                            Qt::KeyboardModifiers(modificadores));
+            // The click is at once, never Qt's delayed one.
+            resultado = v.isVisible() ? -2 : v.result();
+            if (v.isVisible())
+                v.done(QDialog::Rejected);
+        });
+        v.exec();
+        QCOMPARE(resultado, usa ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QVERIFY(alcanzados.contains(QStringLiteral("usar")));
+        QVERIFY(alcanzados.contains(QStringLiteral("cancelar")));
+        QVERIFY(alcanzados.contains(QStringLiteral("omitidas")));
+    }
+
+    // A key held down acts once, in the window where it was pressed: its repeats, which reach the
+    // windows that come next, neither use the set nor answer the question. The chooser's Return,
+    // held a moment, once went through the preview and the question into a game.
+    void unaTeclaSostenidaNoPasaALaVentanaSiguiente_data() {
+        QTest::addColumn<Tecla>("enLaVista");    // repeating when the preview opens
+        QTest::addColumn<Tecla>("enLaPregunta"); // repeating when the question opens
+        QTest::addColumn<bool>("marcada");       // whether Qt marked the repeats as such
+        const Tecla intro{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        const Tecla enter{Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r")};
+        const Tecla esc{Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b")};
+        const Tecla espacio{Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")};
+        const struct {
+            const char *nombre;
+            Tecla vista, pregunta;
+        } casos[] = {
+            {"Return", intro, intro},
+            {"Enter", enter, enter},
+            {"Esc", esc, esc},
+            {"Space", espacio, espacio},
+            {"access letter of yes",
+             {Qt::Key_U, Qt::NoModifier, QStringLiteral("u")},
+             {Qt::Key_J, Qt::NoModifier, QStringLiteral("j")}},
+            {"Alt+access letter of yes",
+             {Qt::Key_U, Qt::AltModifier, QStringLiteral("u")},
+             {Qt::Key_J, Qt::AltModifier, QStringLiteral("j")}},
+            {"access letter of no",
+             {Qt::Key_C, Qt::NoModifier, QStringLiteral("c")},
+             {Qt::Key_A, Qt::NoModifier, QStringLiteral("a")}},
+            {"Alt+access letter of no",
+             {Qt::Key_C, Qt::AltModifier, QStringLiteral("c")},
+             {Qt::Key_A, Qt::AltModifier, QStringLiteral("a")}},
+        };
+        for (const auto &c : casos)
+            for (const bool marcada : {true, false})
+                QTest::addRow("%s, %s", c.nombre, marcada ? "marked" : "unmarked")
+                    << c.vista << c.pregunta << marcada;
+    }
+
+    void unaTeclaSostenidaNoPasaALaVentanaSiguiente() {
+        QFETCH(Tecla, enLaVista);
+        QFETCH(Tecla, enLaPregunta);
+        QFETCH(bool, marcada);
+        llenar(fotos_, {QStringLiteral("a.png"), QStringLiteral("b.jpg")});
+        const Tecla intro{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")};
+        QList<bool> quedan;
+        ulong reloj = 1000;
+        // The held key repeats three times, 40 ms apart; then a Return pressed in the window
+        // answers it.
+        const auto sostenida = [&](const Tecla &t) {
+            return [&quedan, &reloj, marcada, t, intro](QWidget *v) {
+                for (int vez = 0; vez < 3; ++vez) {
+                    reloj += 40;
+                    teclaDelSistema(v, QEvent::KeyRelease, t, marcada, reloj);
+                    teclaDelSistema(v, QEvent::KeyPress, t, marcada, reloj);
+                }
+                quedan.append(sinPulsar(v));
+                if (quedan.back())
+                    teclaDelSistema(v, QEvent::KeyPress, intro, false, reloj += 300);
+            };
+        };
+        Guion g;
+        g.luego(QStringLiteral("vistaPrevia"), sostenida(enLaVista))
+            .luego(QStringLiteral("mensajeFotos"), sostenida(enLaPregunta));
+        QCOMPARE(cartasConFotos(ajustes()), FinCartas::Jugar);
+        QVERIFY(g.terminado());
+        QCOMPARE(quedan, (QList<bool>{true, true}));
+        QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics"))).isDir());
+        QVERIFY(!QFileInfo(en(datos_, QStringLiteral("Graphics"))).isSymLink());
+    }
+
+    // Qt's own texts come in Spanish: standard buttons and an edit box's context menu.
+    void losTextosDeQtEnEspanol() {
+        QVERIFY(cargarTraduccionQt(*QCoreApplication::instance()));
+        QLineEdit linea;
+        std::unique_ptr<QMenu> menu(linea.createStandardContextMenu());
+        QStringList acciones;
+        for (const QAction *a : menu->actions())
+            if (!a->isSeparator())
+                acciones.append(a->text().section(u'\t', 0, 0));
+        QVERIFY2(acciones.contains(QStringLiteral("&Deshacer")), qPrintable(acciones.join(u',')));
+        QVERIFY2(!acciones.contains(QStringLiteral("&Undo")), qPrintable(acciones.join(u',')));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    }
+};
+
+QTEST_MAIN(PruebaVentanasFotos)
+#include "test_ventanas_fotos.moc"
