@@ -2,7 +2,11 @@
 #include "fotos.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -199,6 +203,28 @@ QByteArray leer(const QString &ruta) {
 bool parecido(QColor a, QColor b, int margen) {
     return std::abs(a.red() - b.red()) <= margen && std::abs(a.green() - b.green()) <= margen &&
            std::abs(a.blue() - b.blue()) <= margen;
+}
+
+QStringList instantanea(const QString &carpeta, int niveles) {
+    QStringList r;
+    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        const QString nombre = QDir(carpeta).relativeFilePath(f.filePath());
+        if (niveles >= 0 && nombre.count(u'/') >= niveles)
+            continue;
+        if (f.isSymLink())
+            r.append(nombre + QStringLiteral(" -> ") + f.symLinkTarget());
+        else if (f.isDir())
+            r.append(nombre + u'/');
+        else
+            r.append(nombre + u' ' +
+                     QString::fromLatin1(
+                         QCryptographicHash::hash(leer(f.filePath()), QCryptographicHash::Sha256).toHex()));
+    }
+    r.sort();
+    return r;
 }
 
 } // namespace prueba

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -38,6 +39,9 @@ QByteArray pngQueDice(int ancho, int alto);
 
 bool escribir(const QString &ruta, const QByteArray &datos);
 QByteArray leer(const QString &ruta);
+// Every entry under `carpeta`, hidden ones too, `niveles` deep (all when negative), sorted: its
+// path, and its link target or its bytes' SHA-256; two equal lists are two equal trees.
+QStringList instantanea(const QString &carpeta, int niveles = -1);
 
 // Whether two colours are alike within `margen` in every channel (JPEG moves them a little).
 bool parecido(QColor a, QColor b, int margen = 48);

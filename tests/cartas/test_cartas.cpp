@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
@@ -83,26 +82,8 @@ Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool como
     return s;
 }
 
-// Every entry under `carpeta` (two levels): its name, and its link target or its bytes' hash.
-QStringList instantanea(const QString &carpeta) {
-    QStringList r;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        const QString nombre = QDir(carpeta).relativeFilePath(f.filePath());
-        if (nombre.count(u'/') > 1)
-            continue;
-        if (f.isSymLink())
-            r.append(nombre + QStringLiteral(" -> ") + f.symLinkTarget());
-        else if (f.isDir())
-            r.append(nombre + u'/');
-        else
-            r.append(nombre + u' ' + QString::number(qHash(prueba::leer(f.filePath()))));
-    }
-    r.sort();
-    return r;
-}
+// Every entry under `carpeta`, two levels deep.
+QStringList instantanea(const QString &carpeta) { return prueba::instantanea(carpeta, 2); }
 
 // A data folder as the launcher leaves it: Graphics links to the installed pictures.
 void prepararDatos(const QString &datos) {

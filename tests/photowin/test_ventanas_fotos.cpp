@@ -11,8 +11,6 @@
 #include "vista_previa.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,28 +35,6 @@ namespace {
 const QString kInstaladas = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
 
 QString en(const QString &carpeta, const QString &nombre) { return QDir(carpeta).filePath(nombre); }
-
-// Every entry under `carpeta`, hidden ones too: its path, and its link target or its bytes' digest.
-QString huella(const QString &carpeta) {
-    QStringList r;
-    QDirIterator it(carpeta, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo f(it.next());
-        const QString nombre = QDir(carpeta).relativeFilePath(f.filePath());
-        if (f.isSymLink())
-            r.append(nombre + QStringLiteral(" -> ") + f.symLinkTarget());
-        else if (f.isDir())
-            r.append(nombre + u'/');
-        else
-            r.append(nombre + u' ' +
-                     QString::fromLatin1(
-                         QCryptographicHash::hash(prueba::leer(f.filePath()), QCryptographicHash::Sha256)
-                             .toHex()));
-    }
-    r.sort();
-    return r.join(u'\n');
-}
 
 // A photo folder: each name a photo of its own (n from 1, PNG or JPEG by its extension), or, for a
 // ".txt", a note.
@@ -240,7 +216,7 @@ private slots:
         QFETCH(QStringList, omitidas);
         QFETCH(QString, delJuego);
         llenar(fotos_, ficheros);
-        const QString antes = huella(datos_);
+        const QStringList antes = prueba::instantanea(datos_);
 
         QStringList nombres;
         QStringList accesibles;
@@ -288,7 +264,7 @@ private slots:
             QVERIFY2(prueba::parecido(i.pixelColor(c, c), colores[0]), qPrintable(caras[k - 1]));
             QVERIFY2(prueba::parecido(i.pixelColor(3 * c, 3 * c), colores[3]), qPrintable(caras[k - 1]));
         }
-        QCOMPARE(huella(datos_), antes);
+        QCOMPARE(prueba::instantanea(datos_), antes);
     }
 
     // "Usar estas cartas" puts in place the very set the command makes, the earlier own set kept
@@ -312,7 +288,7 @@ private slots:
             QVERIFY(QFile::remove(en(datos_, QStringLiteral("Graphics"))));
             hacerCartas(otras, datos_, kInstaladas);
         }
-        const QString previa = huella(en(datos_, QStringLiteral("Graphics")));
+        const QStringList previa = prueba::instantanea(en(datos_, QStringLiteral("Graphics")));
         hacerCartas(fotos_, orden.path(), kInstaladas);
 
         QString pregunta;
@@ -325,15 +301,15 @@ private slots:
         QCOMPARE(cartasConFotos(ajustes()), jugar ? FinCartas::Jugar : FinCartas::Puestas);
         QVERIFY(g.terminado());
 
-        QCOMPARE(huella(en(datos_, QStringLiteral("Graphics"))),
-                 huella(en(orden.path(), QStringLiteral("Graphics"))));
+        QCOMPARE(prueba::instantanea(en(datos_, QStringLiteral("Graphics"))),
+                 prueba::instantanea(en(orden.path(), QStringLiteral("Graphics"))));
         QVERIFY2(pregunta.contains(QStringLiteral("¿Quiere empezar una partida con ellas?")),
                  qPrintable(pregunta));
         const QStringList aparte =
             QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs | QDir::Hidden);
         if (anterior) {
             QCOMPARE(aparte.size(), 1);
-            QCOMPARE(huella(en(datos_, aparte.first())), previa);
+            QCOMPARE(prueba::instantanea(en(datos_, aparte.first())), previa);
             QVERIFY2(pregunta.contains(aparte.first()), qPrintable(pregunta));
         } else {
             QVERIFY(aparte.isEmpty());
@@ -347,7 +323,7 @@ private slots:
     // and the data folder stays exactly as it was.
     void cancelarDuranteLaLectura() {
         llenar(fotos_, {QStringLiteral("1.jpg"), QStringLiteral("2.jpg"), QStringLiteral("3.jpg")});
-        const QString antes = huella(datos_);
+        const QStringList antes = prueba::instantanea(datos_);
         QSemaphore seguir;
         AjustesCartas a = ajustes();
         a.preparar = [&seguir](const QString &fotos, const AvanceCartas &avance) {
@@ -369,7 +345,7 @@ private slots:
         QCOMPARE(cartasConFotos(a), FinCartas::Nada);
         QVERIFY(g.terminado());
         QVERIFY(cerradaEnSeguida);
-        QCOMPARE(huella(datos_), antes);
+        QCOMPARE(prueba::instantanea(datos_), antes);
     }
 
     // While the work runs the window keeps drawing: each report is painted before the next.
@@ -430,8 +406,8 @@ private slots:
             QVERIFY(QFile::remove(en(datos_, QStringLiteral("Graphics"))));
             hacerCartas(fotos_, datos_, kInstaladas);
         }
-        const QString antes = huella(datos_);
-        const QString set = huella(en(datos_, QStringLiteral("Graphics")));
+        const QStringList antes = prueba::instantanea(datos_);
+        const QStringList set = prueba::instantanea(en(datos_, QStringLiteral("Graphics")));
         QString dicho;
         Guion g;
         if (propia)
@@ -445,13 +421,13 @@ private slots:
         QVERIFY(g.terminado());
         QVERIFY2(dicho.contains(aviso), qPrintable(dicho));
         if (!volver) {
-            QCOMPARE(huella(datos_), antes);
+            QCOMPARE(prueba::instantanea(datos_), antes);
             return;
         }
         const QStringList aparte =
             QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs);
         QCOMPARE(aparte.size(), 1);
-        QCOMPARE(huella(en(datos_, aparte.first())), set);
+        QCOMPARE(prueba::instantanea(en(datos_, aparte.first())), set);
         QVERIFY2(dicho.contains(en(datos_, aparte.first())), qPrintable(dicho));
         QCOMPARE(QFileInfo(en(datos_, QStringLiteral("Graphics"))).symLinkTarget(),
                  QFileInfo(kInstaladas).canonicalFilePath());
@@ -503,7 +479,7 @@ private slots:
                 }
                 return real(ruta, datos);
             };
-        const QString antes = huella(datos_);
+        const QStringList antes = prueba::instantanea(datos_);
         QString dicho;
         Guion g;
         if (vistaPrevia)
@@ -517,7 +493,7 @@ private slots:
         QVERIFY2(dicho.startsWith(QLatin1String("Cartas con mis fotos|")), qPrintable(dicho));
         QVERIFY2(dicho.contains(texto), qPrintable(dicho));
         QVERIFY2(dicho.contains(QLatin1String("o se ha cambiado nada")), qPrintable(dicho));
-        QCOMPARE(huella(datos_), antes);
+        QCOMPARE(prueba::instantanea(datos_), antes);
     }
 
     // The preview answers the keyboard: Return uses the set, Esc cancels, and each button its
