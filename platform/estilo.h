@@ -6,9 +6,10 @@ class QStyle;
 
 namespace brivanta {
 
-// Fusion, except that the menu bar's overflow arrow is read from Qt's resources only when it is
-// first drawn. It never is in a fixed-size window, and reading it at start-up loads every image
-// plugin Qt has.
+// Fusion, except for two pictures it reads from Qt's resources with no format named, which makes
+// Qt load every image plugin it has to ask each one whether it knows the file: the group box
+// frame, read here as the PNG it is and drawn as Fusion draws it, and the menu bar's overflow
+// arrow, read only when it is first drawn (it never is in a fixed-size window).
 QStyle *crearEstilo();
 
 } // namespace brivanta
