@@ -32,9 +32,10 @@ template <typename T> void destruir(T *&global) {
 } // namespace
 
 void crearVentanas(Reloj reloj) {
-    // The dialogs and the error box take it from here; they have none of their own.
-    QApplication::setWindowIcon(iconoJuego());
     crear(Form1, std::move(reloj));
+    // The dialogs and the error box take the main window's icon from here; they have none of their
+    // own. Taken from the window, so its pictures are decoded once.
+    QApplication::setWindowIcon(Form1->windowIcon());
     crear(AboutBox);
     crear(OKBottomDlg);
     crear(player);
