@@ -2,6 +2,7 @@
 #include "lectura.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -52,7 +53,22 @@ Leido leerFichero(const std::string &ruta, std::int64_t maximo, std::size_t prin
                     return fallo(Leido::Fallo::NoSeAbre, errno);
                 return n == 0 ? std::move(leido) : fallo(Leido::Fallo::Grande);
             }
+            // A file mostly ends where fstat said: a small read finds its end without growing
+            // (and zeroing) the buffer for bytes that never come.
+            std::array<char, 512> sonda{};
+            const auto pedir =
+                std::min(static_cast<std::int64_t>(sonda.size()), tope - static_cast<std::int64_t>(hecho));
+            ssize_t n = 0;
+            while ((n = ::read(fd, sonda.data(), static_cast<std::size_t>(pedir))) == -1 && errno == EINTR) {
+            }
+            if (n == -1)
+                return fallo(Leido::Fallo::NoSeAbre, errno);
+            if (n == 0)
+                return leido;
+            leido.bytes.insert(leido.bytes.end(), sonda.begin(), sonda.begin() + n);
+            hecho += static_cast<std::size_t>(n);
             leido.bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(tope), hecho + 64 * 1024));
+            continue;
         }
         const ssize_t n = ::read(fd, leido.bytes.data() + hecho, leido.bytes.size() - hecho);
         if (n == -1 && errno == EINTR)

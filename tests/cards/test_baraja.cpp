@@ -104,6 +104,16 @@ TEST(Lectura, FicheroEnteroYSuPrincipio) {
     EXPECT_TRUE(nada.bytes.empty());
 }
 
+// A file that holds more than fstat said (/proc says 0) is read to its end, within the bound.
+TEST(Lectura, MasDeLoQueDecia) {
+    const Leido mapas = leerFichero("/proc/self/maps", 1 << 24);
+    ASSERT_TRUE(mapas);
+    EXPECT_EQ(mapas.tamano, 0);
+    ASSERT_GT(mapas.bytes.size(), 1000U);
+    EXPECT_EQ(mapas.bytes.back(), '\n');
+    EXPECT_EQ(leerFichero("/proc/self/maps", 600).fallo, Leido::Fallo::Grande);
+}
+
 // What a hostile folder holds is refused before anything is read, and a FIFO does not hang.
 TEST(Lectura, SoloFicherosRegulares) {
     CarpetaTemporal c;
