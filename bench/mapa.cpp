@@ -11,6 +11,8 @@
 //                            viewable (threads that already ended are not counted)
 //   cpu_principal_mapa <ms> <title>   the same for the main thread alone
 //   vmhwm_kb <kB>            peak resident memory as soon as every window is viewable
+//   objetos <n>              shared objects mapped then (distinct files from /proc/PID/maps)
+//   plugin_imagen <file>     each of Qt's image plugins among them, one line each
 //   cpu_listo_ms <ms>        CPU time the program had used by then (steadier than wall time
 //                            on a busy machine)
 //   vmhwm_1s_kb <kB>         the same one second later (first paints included)
@@ -38,6 +40,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -136,6 +139,32 @@ long long tiempoCpuPrincipalNs(pid_t pid) {
     long long ns = 0;
     f >> ns;
     return ns;
+}
+
+// The shared objects a process has mapped: every distinct file whose name is a library's
+// ("libfoo.so", "libfoo.so.6", "ld-linux-x86-64.so.2"), the program itself and data files left out.
+std::set<std::string> objetosCompartidos(pid_t pid) {
+    std::set<std::string> objetos;
+    std::ifstream f("/proc/" + std::to_string(pid) + "/maps");
+    std::string linea;
+    while (std::getline(f, linea)) {
+        // address perms offset dev inode path: the path is what follows the fifth field.
+        std::istringstream campos(linea);
+        std::string direccion, permisos, desplazamiento, dispositivo, inodo, ruta;
+        if (!(campos >> direccion >> permisos >> desplazamiento >> dispositivo >> inodo))
+            continue;
+        std::getline(campos >> std::ws, ruta);
+        if (ruta.empty() || ruta.front() != '/')
+            continue;
+        // A library replaced on disk while mapped (a package upgrade) is still one.
+        if (const std::string borrado = " (deleted)"; ruta.ends_with(borrado))
+            ruta.resize(ruta.size() - borrado.size());
+        const std::string nombre = std::filesystem::path(ruta).filename().string();
+        const auto so = nombre.find(".so");
+        if (so != std::string::npos && (so + 3 == nombre.size() || nombre[so + 3] == '.'))
+            objetos.insert(ruta);
+    }
+    return objetos;
 }
 
 void terminar(pid_t pid) {
@@ -287,6 +316,11 @@ int main(int argc, char *argv[]) {
     const bool completo = vistos.size() == titulos.size();
     if (vivo) {
         std::printf("vmhwm_kb %ld\n", campoStatus(hijo, "VmHWM"));
+        const std::set<std::string> objetos = objetosCompartidos(hijo);
+        std::printf("objetos %zu\n", objetos.size());
+        for (const auto &o : objetos)
+            if (o.find("/plugins/imageformats/") != std::string::npos)
+                std::printf("plugin_imagen %s\n", std::filesystem::path(o).filename().c_str());
         std::printf("cpu_listo_ms %.1f\n", static_cast<double>(tiempoCpuNs(hijo)) / 1e6);
         std::this_thread::sleep_for(std::chrono::seconds(1));
         std::printf("vmhwm_1s_kb %ld\n", campoStatus(hijo, "VmHWM"));
