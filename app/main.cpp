@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ayuda.h"
+#include "carpetas.h"
 #include "cartas_con_fotos.h"
 #include "cartas_propias.h"
 #include "controles.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QList>
 #include <QScreen>
@@ -115,10 +115,8 @@ void decir(std::FILE *donde, const QString &linea) {
 
 // The installed pictures: beside the program in a build folder, else where the package puts them.
 QString imagenesInstaladas() {
-    const QDir aqui(QCoreApplication::applicationDirPath());
-    if (QFileInfo(aqui.filePath(QStringLiteral("Graphics"))).isDir())
-        return aqui.filePath(QStringLiteral("Graphics"));
-    return QDir::cleanPath(aqui.filePath(QStringLiteral(BRIVANTA_PROGRAMA_A_GRAFICOS)));
+    return brivanta::carpetaInstalada(QCoreApplication::applicationDirPath(), QStringLiteral("Graphics"),
+                                      QStringLiteral(BRIVANTA_PROGRAMA_A_GRAFICOS));
 }
 
 // "--cartas": the set goes to Graphics in the working folder, the data folder the launcher enters.
@@ -274,6 +272,9 @@ int main(int argc, char *argv[]) {
     // is set, and any other default would load one more face at start-up for nothing.
     QApplication::setFont(brivanta::fuente(11));
     brivanta::ponerFicheroAyuda(QString());
+    brivanta::ponerCarpetaAyuda(brivanta::carpetaInstalada(QCoreApplication::applicationDirPath(),
+                                                           QStringLiteral("help"),
+                                                           QStringLiteral(BRIVANTA_PROGRAMA_A_AYUDA)));
 
     brivanta::crearVentanas();
     // Centred on the screen at its first showing.

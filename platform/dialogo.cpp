@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -24,16 +25,23 @@
 
 namespace brivanta {
 
+namespace {
+QPointer<QWidget> &principal() {
+    static QPointer<QWidget> ventana;
+    return ventana;
+}
+} // namespace
+
+void ponerVentanaPrincipal(QWidget *ventana) { principal() = ventana; }
+
 QWidget *ventanaEncima(const QWidget *excepto) {
-    // A window that was just hidden may still be reported as active for a moment.
-    const auto vale = [excepto](QWidget *w) { return w && w != excepto && w->isVisible(); };
-    if (QWidget *w = QApplication::activeModalWidget(); vale(w))
+    // The modal windows open, newest first, as Qt keeps them; else the main window. Never the
+    // window that happens to be active: right after a dialog closes there may be none, or the
+    // window manager may have handed the focus to the help.
+    if (QWidget *w = QApplication::activeModalWidget(); w && w != excepto && w->isVisible())
         return w;
-    if (QWidget *w = QApplication::activeWindow(); vale(w))
+    if (QWidget *w = principal(); w && w != excepto)
         return w;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (vale(w) && w->isWindow() && qobject_cast<QDialog *>(w) == nullptr)
-            return w;
     return nullptr;
 }
 

@@ -84,8 +84,11 @@ std::array<quint32, 5> pistasMotif(bool cajaCerrar);
 // controls, which move down as the window grows by the bar's height.
 void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar);
 
-// The window the next modal dialog or error box goes above.
+// The window the next modal dialog or error box goes above and belongs to: the topmost modal
+// window open, else the main window; never a window that is not modal, such as the help.
 QWidget *ventanaEncima(const QWidget *excepto = nullptr);
+// The main window, at the bottom of every chain of dialogs (null: none yet, or gone).
+void ponerVentanaPrincipal(QWidget *ventana);
 
 // A window that waits for an answer comes back at once when minimised: some window managers
 // offer a minimise button on every window, and take the main window down with the dialog, which

@@ -30,8 +30,10 @@ QString textoConPunto(const QString &texto) {
 }
 
 void reportarError(const QString &texto) {
-    QWidget *encima = QApplication::activeModalWidget();
-    if (!encima)
+    // Above the window on top of the game's, never the help: an error between two dialogs of a
+    // chain comes when no window is active, or the help is.
+    QWidget *encima = ventanaEncima();
+    if (!encima) // the photo windows: no main window
         encima = QApplication::activeWindow();
     QMessageBox caja(QMessageBox::Critical, kTituloAplicacion, textoConPunto(texto), QMessageBox::Ok, encima);
     caja.setObjectName(QStringLiteral("cajaError"));

@@ -99,6 +99,8 @@ QString TForm1::nombreAccesible(int k, Dibujo d) const {
 TForm1::TForm1(Reloj reloj) : juego_(*this, std::move(reloj)) {
     setWindowTitle(kTituloAplicacion);
     setObjectName(QStringLiteral("Form1"));
+    // Every dialog belongs to this window, or to the dialog beneath it.
+    ponerVentanaPrincipal(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);

@@ -4,6 +4,7 @@
 #include "entorno.h"
 
 #include "aviso_record.h"
+#include "ayuda.h"
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
 #include "resumen_partida.h"
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <deque>
 #include <fcntl.h>
@@ -44,22 +46,38 @@ namespace {
 
 using Accion = std::function<void(QWidget *)>;
 
+// The window a dialog belongs to (its transient parent), by name.
+QString duenoDe(const QWidget *w) {
+    const QWindow *padre = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr;
+    if (!padre)
+        return QStringLiteral("<ninguno>");
+    for (const QWidget *v : QApplication::topLevelWidgets())
+        if (v->windowHandle() == padre)
+            return v->objectName();
+    return QStringLiteral("<otro>");
+}
+
 // Answers the modal windows of one sequence, in order, and notes every one that came up (an
-// error box as "error: <text>"). A window that is not the one expected, or one beyond the last
-// step, is closed unanswered, so a wrong sequence shows in vistos() instead of hanging the test.
-// Once the script is gone its pending poll does nothing.
+// error box as "error: <text>"), and whose window each belonged to. A window that is not the one
+// expected, or one beyond the last step, is closed unanswered, so a wrong sequence shows in
+// vistos() instead of hanging the test. Once the script is gone its pending poll does nothing.
 class Guion {
 public:
-    Guion(std::initializer_list<std::pair<QString, Accion>> pasos) : estado_(std::make_shared<Estado>()) {
-        estado_->pasos.assign(pasos.begin(), pasos.end());
+    Guion(std::initializer_list<std::pair<QString, Accion>> pasos)
+        : Guion(std::deque<std::pair<QString, Accion>>(pasos.begin(), pasos.end())) {}
+    explicit Guion(std::deque<std::pair<QString, Accion>> pasos) : estado_(std::make_shared<Estado>()) {
+        estado_->pasos = std::move(pasos);
         esperar(estado_);
     }
     QStringList vistos() const { return estado_->vistos; }
+    // "<window> de <owner>", in the order they came up.
+    QStringList duenos() const { return estado_->duenos; }
 
 private:
     struct Estado {
         std::deque<std::pair<QString, Accion>> pasos;
         QStringList vistos;
+        QStringList duenos;
     };
 
     static void esperar(const std::weak_ptr<Estado> &debil) {
@@ -70,6 +88,7 @@ private:
             auto *caja = qobject_cast<QMessageBox *>(w);
             const QString nombre = caja ? QStringLiteral("error: ") + caja->text() : w->objectName();
             e->vistos << nombre;
+            e->duenos << nombre + QStringLiteral(" de ") + duenoDe(w);
             Accion accion;
             if (!e->pasos.empty()) {
                 if (e->pasos.front().first == nombre)
@@ -250,6 +269,8 @@ private slots:
     void etiquetaDeLasCartasRepartidas();
     void puestoDiezYOtraPartidaDelMismoNivel_data();
     void puestoDiezYOtraPartidaDelMismoNivel();
+    void conLaAyudaAbiertaCadaDialogoEsDelTablero_data();
+    void conLaAyudaAbiertaCadaDialogoEsDelTablero();
 };
 
 void PruebaResumenPartida::ventanasConSusControles() {
@@ -1091,6 +1112,100 @@ void PruebaResumenPartida::puestoDiezYOtraPartidaDelMismoNivel() {
         if (k <= cartas)
             QCOMPARE(j.dibujo(k).tipo, brivanta::Dibujo::Tipo::Reverso);
     }
+}
+
+void PruebaResumenPartida::conLaAyudaAbiertaCadaDialogoEsDelTablero_data() {
+    QTest::addColumn<bool>("porInactividad"); // the game ends by the idle turn-back of a pair
+    QTest::addColumn<QString>("tabla");       // "vacia": a record; "llena": none; "protegida": unreadable
+    QTest::addColumn<QStringList>("duenos");  // every window that came up, and whose it was
+    const QString resumen = QStringLiteral("fingame de Form1");
+    const QString pregunta = QStringLiteral("nueva_partida de Form1");
+    const QStringList record{resumen, "Nuevo_record de Form1", "player de Form1", "Ganadores de Form1"};
+    QTest::newRow("récord") << false << "vacia" << (record + QStringList{pregunta});
+    QTest::newRow("récord, fin por inactividad") << true << "vacia" << (record + QStringList{pregunta});
+    QTest::newRow("récord, la tabla reseteada desde su ventana")
+        << false << "vacia"
+        << (record + QStringList{"reseteador de Ganadores", "Ganadores de Form1", pregunta});
+    QTest::newRow("sin récord") << false << "llena" << QStringList{resumen, pregunta};
+    QTest::newRow("sin récord, fin por inactividad") << true << "llena" << QStringList{resumen, pregunta};
+    QTest::newRow("tabla ilegible") << false << "protegida"
+                                    << QStringList{resumen, "error: File access denied. de Form1",
+                                                   "reintento de Form1", pregunta};
+}
+
+// The help open and active, as it is while the player reads it: every window of the end of a game
+// belongs to the board (or to the window beneath it), never to the help, and the board has the
+// keyboard when they are gone.
+void PruebaResumenPartida::conLaAyudaAbiertaCadaDialogoEsDelTablero() {
+    QFETCH(bool, porInactividad);
+    QFETCH(QString, tabla);
+    QFETCH(QStringList, duenos);
+    prueba::Entorno env;
+    env.arrancar(1);
+    auto protegida = std::make_shared<bool>(false);
+    const auto real = fingame->sistema.open;
+    fingame->sistema.open = [protegida, real](const char *p, int flags, unsigned modo) {
+        if (*protegida && (flags & O_CREAT) == 0 && (flags & O_DIRECTORY) == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return real(p, flags, modo);
+    };
+    if (porInactividad)
+        prepararAbandono();
+    Form1->Ayuda2->trigger();
+    auto *visor = Form1->findChild<brivanta::VisorAyuda *>();
+    QVERIFY(visor);
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(visor));
+
+    // Answers by window: what each does on the way to the next.
+    const std::map<QString, Accion> respuestas{
+        {QStringLiteral("fingame"),
+         [&](QWidget *w) {
+             if (tabla == QLatin1String("llena")) {
+                 QByteArray altas;
+                 for (int i = 1; i <= 10; ++i)
+                     altas += entrada("Alto", 65535, 'f');
+                 escribirDatos(altas);
+             }
+             *protegida = tabla == QLatin1String("protegida");
+             pulsar(QStringLiteral("OK"))(w);
+         }},
+        {QStringLiteral("Nuevo_record"), pulsar(QStringLiteral("OK"))},
+        {QStringLiteral("player"), pulsar(QStringLiteral("OK"))},
+        {QStringLiteral("reseteador"), pulsar(QStringLiteral("&Si"))},
+        {QStringLiteral("reintento"), pulsar(QStringLiteral("&No"))},
+        {QStringLiteral("nueva_partida"), pulsar(QStringLiteral("&No"))},
+        {QStringLiteral("error: File access denied."), cerrarCaja()}};
+    std::deque<std::pair<QString, Accion>> pasos;
+    bool resetear = duenos.contains(QStringLiteral("reseteador de Ganadores"));
+    for (const QString &d : std::as_const(duenos)) {
+        const QString nombre = d.left(d.lastIndexOf(QStringLiteral(" de ")));
+        Accion a;
+        if (nombre == QLatin1String("Ganadores")) {
+            a = pulsar(resetear ? QStringLiteral("Resetear") : QStringLiteral("OK"));
+            resetear = false;
+        } else {
+            a = respuestas.at(nombre);
+        }
+        pasos.emplace_back(nombre, a);
+    }
+    QStringList vistos;
+    {
+        Guion g(std::move(pasos));
+        if (porInactividad)
+            esperarVuelta();
+        else
+            ganarPartida();
+        vistos = g.duenos();
+    }
+    QCOMPARE(vistos, duenos);
+    QCOMPARE(Form1->juego().resueltas(), Form1->juego().num_cartas());
+    // The help stays open beside the board, and the board has the keyboard.
+    QVERIFY(visor->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(Form1));
+    QVERIFY(QApplication::focusWidget());
+    QCOMPARE(QApplication::focusWidget()->window(), static_cast<QWidget *>(Form1));
 }
 
 QTEST_MAIN(PruebaResumenPartida)
