@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "avisos.h"
 #include "ayuda.h"
 #include "carpetas.h"
 #include "cartas_con_fotos.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -33,36 +35,24 @@ namespace {
 
 // The layout is in fixed pixels and dialogs keep their place, which Wayland does not allow: X11
 // (XWayland too) comes first when nothing is chosen, and is the fallback of any other choice, so a
-// session without the chosen platform's plugin or display still runs the game.
-void elegirPlataformas() {
-    QByteArray lista = qgetenv("QT_QPA_PLATFORM");
-    if (lista.trimmed().isEmpty()) {
-        lista = "xcb;wayland";
-    } else {
-        bool conXcb = false;
-        for (const QByteArray &p : lista.split(';'))
-            conXcb = conXcb || p.split(':').front().trimmed() == "xcb";
-        if (!conXcb)
-            lista += ";xcb";
-    }
-    qputenv("QT_QPA_PLATFORM", lista);
+// session without the chosen platform's plugin or display still runs the game. The choice is
+// QT_QPA_PLATFORM's, or that of -platform, which Qt would otherwise try alone.
+void elegirPlataformas(int &argc, char *argv[]) {
+    const std::optional<std::string> opcion = brivanta::tomarPlataforma(argc, argv);
+    const std::string eleccion = opcion ? *opcion : qgetenv("QT_QPA_PLATFORM").toStdString();
+    qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(brivanta::plataformasPedidas(eleccion)));
 }
 
 // What Qt says while it looks for a platform: held back, and shown below the game's line if it
 // finds none. A message handler has no context of its own, hence the global.
-struct Aviso {
-    QtMsgType tipo;
-    const char *categoria; // Qt's categories are static strings
-    QString texto;
-};
-QList<Aviso> avisosDePlataforma;
+brivanta::AvisosDeArranque avisosDePlataforma;
 
 // The game's one line, then the reasons Qt gave, each message on a line of its own (Qt's may span
 // lines or lack their end of line).
 void decirSinPantalla(const QString &fatal) {
     QStringList lineas;
     bool cargador = false;
-    for (const Aviso &a : std::as_const(avisosDePlataforma)) {
+    for (const brivanta::AvisosDeArranque::Aviso &a : avisosDePlataforma.copia()) {
         cargador = cargador || qstrcmp(a.categoria, "qt.qpa.plugin") == 0;
         if (a.tipo != QtDebugMsg && a.tipo != QtInfoMsg)
             lineas.append(a.texto.simplified());
@@ -85,7 +75,7 @@ void decirSinPantalla(const QString &fatal) {
 // first, and the program ends with status 1 instead.
 void alBuscarPlataforma(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto) {
     if (tipo != QtFatalMsg) {
-        avisosDePlataforma.append({tipo, contexto.category, texto});
+        avisosDePlataforma.recibir(tipo, contexto, texto);
         return;
     }
     decirSinPantalla(texto);
@@ -182,10 +172,9 @@ bool hayPantalla(QtMessageHandler anterior) {
         decirSinPantalla({});
         return false;
     }
+    // Handed on before Qt's handler is back, so a message on its way now follows those held.
+    avisosDePlataforma.entregar(anterior);
     qInstallMessageHandler(anterior);
-    for (const Aviso &a : std::as_const(avisosDePlataforma))
-        anterior(a.tipo, QMessageLogContext(nullptr, 0, nullptr, a.categoria), a.texto);
-    avisosDePlataforma.clear();
     return true;
 }
 
@@ -249,7 +238,7 @@ int main(int argc, char *argv[]) {
         return volverAlJuego(argc, argv);
     case brivanta::Orden::Accion::ElegirCartas:
     case brivanta::Orden::Accion::VolverConVentanas: {
-        elegirPlataformas();
+        elegirPlataformas(argc, argv);
         int estado = EXIT_SUCCESS;
         if (ventanasDeFotos(argc, argv, orden.accion, estado))
             return empezarPartida(argumentos);
@@ -258,7 +247,7 @@ int main(int argc, char *argv[]) {
     case brivanta::Orden::Accion::Jugar:
         break;
     }
-    elegirPlataformas();
+    elegirPlataformas(argc, argv);
     brivanta::usarFuentesPropias();
     const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);
     Aplicacion app(argc, argv);

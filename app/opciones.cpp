@@ -23,6 +23,11 @@ constexpr std::array<std::string_view, 5> kQtSinValor{"reverse", "testability", 
                                                       "dograb"};
 constexpr std::array<std::string_view, 3> kQtConIgual{"style=", "stylesheet=", "qmljsdebugger="};
 
+// "-platform=NAME" and "--platform=NAME": Qt knows only the spaced form, the game takes both.
+bool esPlataformaConIgual(std::string_view a) {
+    return a.starts_with("-platform=") || a.starts_with("--platform=");
+}
+
 template <std::size_t N> bool esUna(std::string_view nombre, const std::array<std::string_view, N> &lista) {
     for (std::string_view o : lista)
         if (nombre == o)
@@ -92,7 +97,7 @@ Orden leerOrden(int argc, const char *const *argv) {
                 ++i;
                 continue;
             }
-            if (esUna(nombre, kQtSinValor))
+            if (esUna(nombre, kQtSinValor) || esPlataformaConIgual(a))
                 continue;
             bool conIgual = false;
             for (std::string_view o : kQtConIgual)
@@ -119,6 +124,55 @@ Orden leerOrden(int argc, const char *const *argv) {
     return orden;
 }
 
+std::string plataformasPedidas(std::string_view eleccion) {
+    constexpr std::string_view kBlancos = " \t\n\v\f\r";
+    const auto recortar = [kBlancos](std::string_view t) {
+        const auto desde = t.find_first_not_of(kBlancos);
+        if (desde == std::string_view::npos)
+            return std::string_view();
+        return t.substr(desde, t.find_last_not_of(kBlancos) - desde + 1);
+    };
+    if (recortar(eleccion).empty())
+        return "xcb;wayland";
+    // A name may carry arguments after ":" ("xcb:foo=bar").
+    for (std::string_view resto = eleccion;;) {
+        const auto fin = resto.find(';');
+        const std::string_view una = resto.substr(0, fin);
+        if (recortar(una.substr(0, una.find(':'))) == "xcb")
+            return std::string(eleccion);
+        if (fin == std::string_view::npos)
+            break;
+        resto.remove_prefix(fin + 1);
+    }
+    return std::string(eleccion) + ";xcb";
+}
+
+std::optional<std::string> tomarPlataforma(int &argc, char **argv) {
+    std::optional<std::string> plataforma;
+    int quedan = argc > 0 ? 1 : 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if ((a == "-platform" || a == "--platform") && i + 1 < argc) {
+            plataforma = argv[++i];
+            continue;
+        }
+        if (esPlataformaConIgual(a)) {
+            plataforma = std::string(a.substr(a.find('=') + 1));
+            continue;
+        }
+        argv[quedan++] = argv[i];
+        // The value of an option that takes one stays as it is, whatever it reads.
+        const bool conValor = a == "--cartas" || (a.size() > 1 && a[0] == '-' &&
+                                                  esUna(a.substr(a[1] == '-' ? 2 : 1), kQtConValor));
+        if (conValor && i + 1 < argc)
+            argv[quedan++] = argv[++i];
+    }
+    if (quedan < argc)
+        argv[quedan] = nullptr;
+    argc = quedan;
+    return plataforma;
+}
+
 std::string textoAyuda() {
     return "Uso: brivanta-memory [OPCIÓN]\n"
            "Juego de memoria: encuentra las parejas de cartas. Sin opciones, empieza el juego.\n"
@@ -142,7 +196,9 @@ std::string textoAyuda() {
            "  -h, --help        muestra esta ayuda y termina\n"
            "  -v, --version     muestra la versión y termina\n"
            "\n"
-           "Se aceptan también las opciones de Qt, como -platform, -style o -display.\n";
+           "Se aceptan también las opciones de Qt, como -platform, -style o -display.\n"
+           "Con -platform NOMBRE (o -platform=NOMBRE), como con QT_QPA_PLATFORM, el juego\n"
+           "prueba X11 (xcb) si esa plataforma no puede mostrarlo.\n";
 }
 
 std::string textoVersion() { return "Brivanta Memory " BRIVANTA_VERSION "\n"; }

@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -78,17 +79,23 @@ protected:
 };
 
 // The title bar a window draws where the platform draws none: the title, a close box where the
-// window has one, and a drag that moves the window. It spans the window's width.
+// window has one, and a drag that moves the window. It spans the window's width; a window laid out
+// by hand keeps its controls in `contenido`, which starts below the bar and follows the window's
+// size, so no later change of size or place brings a control under the bar.
 class BarraTitulo : public QWidget {
 public:
     static constexpr int kAlto = 24;
 
-    BarraTitulo(QWidget *ventana, bool cajaCerrar) : QWidget(ventana) {
+    BarraTitulo(QWidget *ventana, bool cajaCerrar, QWidget *contenido)
+        : QWidget(ventana), contenido_(contenido) {
         setObjectName(QStringLiteral("barraTitulo"));
         if (cajaCerrar) {
             cerrar_ = new QToolButton(this);
             cerrar_->setObjectName(QStringLiteral("cajaCerrar"));
             cerrar_->setText(QStringLiteral("\u00D7"));
+            // Read by its role: the drawn sign alone is "multiplication sign" to a screen reader.
+            cerrar_->setAccessibleName(QStringLiteral("Cerrar"));
+            cerrar_->setToolTip(QStringLiteral("Cerrar"));
             QFont f = font();
             f.setPixelSize(18);
             f.setBold(true);
@@ -126,15 +133,26 @@ protected:
             window()->windowHandle()->startSystemMove();
     }
 
-private:
+public:
+    // Also called straight after a new size, which a hidden window gets only when shown.
     void ajustar() {
-        setGeometry(0, 0, parentWidget()->width(), kAlto);
+        const QWidget *ventana = parentWidget();
+        setGeometry(0, 0, ventana->width(), kAlto);
+        if (contenido_)
+            contenido_->setGeometry(0, kAlto, ventana->width(), std::max(0, ventana->height() - kAlto));
         if (cerrar_)
             cerrar_->setGeometry(width() - kAlto, 1, kAlto - 2, kAlto - 2);
     }
 
+private:
+    QWidget *contenido_;
     QToolButton *cerrar_ = nullptr;
 };
+
+BarraTitulo *barraDe(const QWidget *ventana) {
+    return dynamic_cast<BarraTitulo *>(
+        ventana->findChild<QWidget *>(QStringLiteral("barraTitulo"), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
@@ -198,25 +216,47 @@ Dialogo::Dialogo(const QString &titulo, QSize cliente, bool cajaCerrar)
 }
 
 void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar) {
-    const QList<QWidget *> controles = ventana->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    if (barraDe(ventana))
+        return;
+    QWidget *contenido = nullptr;
     if (QLayout *l = ventana->layout()) {
         QMargins m = l->contentsMargins();
         m.setTop(m.top() + BarraTitulo::kAlto);
         l->setContentsMargins(m);
     } else {
-        for (QWidget *w : controles)
-            w->move(w->pos() + QPoint(0, BarraTitulo::kAlto));
+        // The controls keep the places they are given, counted from below the bar: they move into
+        // a container there (same window, so neither their tab order nor their focus changes).
+        const QList<QWidget *> controles = ventana->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        contenido = new QWidget(ventana);
+        contenido->setObjectName(QStringLiteral("bajoBarra"));
+        contenido->setGeometry(0, BarraTitulo::kAlto, ventana->width(), ventana->height());
+        for (QWidget *w : controles) {
+            if (w->isWindow())
+                continue;
+            const QPoint sitio = w->pos();
+            const bool oculto = w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            w->setParent(contenido);
+            w->move(sitio);
+            if (!oculto)
+                w->show();
+        }
+        contenido->show();
         ventana->setFixedSize(ventana->width(), ventana->height() + BarraTitulo::kAlto);
     }
-    (new BarraTitulo(ventana, cajaCerrar))->show();
+    (new BarraTitulo(ventana, cajaCerrar, contenido))->show();
+}
+
+void fijarCliente(QWidget *ventana, QSize cliente) {
+    BarraTitulo *barra = barraDe(ventana);
+    ventana->setFixedSize(cliente.width(), cliente.height() + (barra ? BarraTitulo::kAlto : 0));
+    if (barra)
+        barra->ajustar();
 }
 
 void Dialogo::ponerBarraPropia() {
     // Once every control is in place, at the first showing.
-    if (!conBarra_ && barraPropia(QGuiApplication::platformName())) {
+    if (barraPropia(QGuiApplication::platformName()))
         ponerBarraTitulo(this, cajaCerrar_);
-        conBarra_ = true;
-    }
 }
 
 int Dialogo::mostrarModal() {

@@ -60,7 +60,6 @@ private:
     bool enManejador_ = false;
     QPushButton *cancelar_ = nullptr;
     bool cajaCerrar_;
-    bool conBarra_ = false;
     std::vector<QAbstractButton *> botones_;
 };
 
@@ -80,9 +79,13 @@ bool barraPropia(QStringView plataforma);
 // resized whatever its size hints say.
 std::array<quint32, 5> pistasMotif(bool cajaCerrar);
 
-// That title bar, on a window whose controls are in place: above its layout, or above its
-// controls, which move down as the window grows by the bar's height.
+// That title bar, on a window whose controls are in place: above its layout, or above a container
+// that takes its controls, their places unchanged, as the window grows by the bar's height. Once
+// per window.
 void ponerBarraTitulo(QWidget *ventana, bool cajaCerrar);
+// A fixed size for a window whose controls stand where the design puts them: `cliente` below the
+// bar, where the window draws one.
+void fijarCliente(QWidget *ventana, QSize cliente);
 
 // The window the next modal dialog or error box goes above and belongs to: the topmost modal
 // window open, else the main window; never a window that is not modal, such as the help.

@@ -38,6 +38,11 @@ constexpr int kXNombre10 = 72;
 constexpr int kXPuntos = 200;
 constexpr QSize kCliente(462, 422);
 
+// The levels as the legend writes them: what a screen reader says for their icons.
+const QString kFacil = QStringLiteral("Fácil");
+const QString kIntermedio = QStringLiteral("Intermedio");
+const QString kDificil = QStringLiteral("Difícil");
+
 } // namespace
 
 TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente, true) {
@@ -94,15 +99,16 @@ TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente,
     const QFont letraLeyenda = fuente("Liberation Sans", 15, true);
     Image14 = imagen(GroupBox1, QStringLiteral("Image14"), QRect(15, 32, 32, 33));
     Image14->setPixmap(propia(":/arte/facil.bmp"));
-    Label21 = etiqueta(GroupBox1, QStringLiteral("Label21"), QStringLiteral("Fácil"), 48, 40, letraLeyenda);
+    Image14->setAccessibleName(kFacil);
+    Label21 = etiqueta(GroupBox1, QStringLiteral("Label21"), kFacil, 48, 40, letraLeyenda);
     Image12 = imagen(GroupBox1, QStringLiteral("Image12"), QRect(15, 80, 32, 33));
     Image12->setPixmap(propia(":/arte/intermedio.bmp"));
-    Label22 =
-        etiqueta(GroupBox1, QStringLiteral("Label22"), QStringLiteral("Intermedio"), 48, 88, letraLeyenda);
+    Image12->setAccessibleName(kIntermedio);
+    Label22 = etiqueta(GroupBox1, QStringLiteral("Label22"), kIntermedio, 48, 88, letraLeyenda);
     Image13 = imagen(GroupBox1, QStringLiteral("Image13"), QRect(15, 128, 32, 33));
     Image13->setPixmap(propia(":/arte/dificil.bmp"));
-    Label23 =
-        etiqueta(GroupBox1, QStringLiteral("Label23"), QStringLiteral("Difícil"), 48, 136, letraLeyenda);
+    Image13->setAccessibleName(kDificil);
+    Label23 = etiqueta(GroupBox1, QStringLiteral("Label23"), kDificil, 48, 136, letraLeyenda);
     ensanchar(0);
 }
 
@@ -135,7 +141,8 @@ void TGanadores::ensanchar(int mas) {
     // A window on screen keeps its centre where it is.
     if (isVisible())
         move(x() - (ancho - width()) / 2, y());
-    setFixedSize(ancho, kCliente.height());
+    // Below the title bar the window draws on Wayland, whatever its width.
+    fijarCliente(this, QSize(ancho, kCliente.height()));
     OKBtn->setGeometry(349 + mas, 385, 75, 25);
     BitBtn1->setGeometry(346 + mas, 16, 81, 25);
     Panel2->setGeometry(7, 7, 299 + mas, 410);
@@ -163,10 +170,12 @@ void TGanadores::carga() {
             ponerTexto(fila.nombre, QString::fromStdU32String(textoNombreFila(r, e)));
         if (fila.puntos)
             ponerTexto(fila.puntos, QString::fromStdU32String(textoPuntosFila(e)));
-        // Other tags, the placeholder's among them, leave the row's icon as it was.
+        // Other tags, the placeholder's among them, leave the row's icon as it was, and its name
+        // with it: a screen reader says the level the row shows.
         const QPixmap *icono = e.nivelEs('d') ? &d : e.nivelEs('m') ? &m : e.nivelEs('f') ? &f : nullptr;
         if (icono && fila.imagen) {
             fila.imagen->setPixmap(*icono);
+            fila.imagen->setAccessibleName(icono == &d ? kDificil : icono == &m ? kIntermedio : kFacil);
             fila.imagen->setVisible(true);
         }
         return r + 1;

@@ -2,13 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the program with the given QT_QPA_PLATFORM ("-": unset) and no display of any kind. It
 # must end with status 1, not die of a signal, and say so in the game's one line, naming the
-# platforms it asked for, with the reason Qt gave on a line of its own below.
-#   without_display.sh PROGRAM PLATFORM ASKED REASON     (ASKED: the list, commas for semicolons)
+# platforms it asked for, with the reason Qt gave on a line of its own below. Any further arguments
+# go to the program (-platform: the platform it names is asked for first).
+#   without_display.sh PROGRAM PLATFORM ASKED REASON [ARG...]   (ASKED: the list, commas for semicolons)
 set -u
 programa=$1
 plataforma=$2
 pedidas=$(printf '%s' "$3" | tr , ';')
 motivo=$4
+shift 4
 
 # Where the machine has the device the platform draws on, it may have a screen after all.
 case $plataforma in
@@ -23,10 +25,10 @@ cd "$trabajo" || exit 1
 # An empty runtime folder: no Wayland compositor's socket to be found there either.
 if [ "$plataforma" = - ]; then
   salida=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$trabajo" \
-    timeout -k 5 30 "$programa" 2>&1)
+    timeout -k 5 30 "$programa" "$@" 2>&1)
 else
   salida=$(env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$trabajo" QT_QPA_PLATFORM="$plataforma" \
-    timeout -k 5 30 "$programa" 2>&1)
+    timeout -k 5 30 "$programa" "$@" 2>&1)
 fi
 estado=$?
 printf '%s\n' "$salida"

@@ -6,6 +6,7 @@
 
 #include "acerca_de.h"
 #include "aviso_record.h"
+#include "dialogo.h"
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
 #include "pregunta_nueva_partida.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -178,7 +181,7 @@ private slots:
         for (int k = 1; k <= 42; ++k) {
             QAccessibleInterface *i = interfaz(carta(k));
             QVERIFY(i);
-            QCOMPARE(i->role(), QAccessible::Button);
+            QCOMPARE(i->role(), QAccessible::PushButton);
             QCOMPARE(i->text(QAccessible::Name), bocaAbajo(k));
             QVERIFY2(!i->state().invisible, qPrintable(bocaAbajo(k)));
             QVERIFY2(enLaVentana.contains(carta(k)), qPrintable(bocaAbajo(k)));
@@ -447,6 +450,48 @@ private slots:
                          qPrintable(donde));
             }
         }
+    }
+
+    // The close box of the title bar the dialogs and the error box draw on Wayland is read as what
+    // it does; its drawn sign, "×", is read as "multiplication sign" and is said nowhere.
+    void laCajaDeCerrarDiceCerrar_data() {
+        QTest::addColumn<QString>("ventana"); // a dialog's object name, or "cajaError"
+        QTest::addColumn<bool>("conCaja");
+        for (const char *d : {"AboutBox", "fingame", "salida", "Ganadores", "nueva_partida", "Nuevo_record",
+                              "reseteador", "reintento", "cajaError"})
+            QTest::newRow(d) << QString::fromLatin1(d) << true;
+        // No close box in the design: none drawn either.
+        QTest::newRow("OKBottomDlg") << "OKBottomDlg" << false;
+        QTest::newRow("player") << "player" << false;
+    }
+    void laCajaDeCerrarDiceCerrar() {
+        QFETCH(QString, ventana);
+        QFETCH(bool, conCaja);
+        Entorno env;
+        QMessageBox caja(QMessageBox::Critical, QStringLiteral("Brivanta Memory"),
+                         QStringLiteral("Disk full."), QMessageBox::Ok);
+        QWidget *w = &caja;
+        if (ventana != QLatin1String("cajaError")) {
+            w = nullptr;
+            for (QWidget *v : QApplication::topLevelWidgets())
+                if (v->objectName() == ventana)
+                    w = v;
+        }
+        QVERIFY(w);
+        brivanta::ponerBarraTitulo(w, conCaja);
+        auto *cerrar = w->findChild<QToolButton *>(QStringLiteral("cajaCerrar"));
+        QCOMPARE(cerrar != nullptr, conCaja);
+        if (!conCaja)
+            return;
+        QAccessibleInterface *i = interfaz(cerrar);
+        QVERIFY(i);
+        QCOMPARE(i->text(QAccessible::Name), QStringLiteral("Cerrar"));
+        QCOMPARE(i->role(), QAccessible::PushButton);
+        QVERIFY(alcanzables(interfaz(w)).contains(cerrar));
+        // Nothing in the bar says the sign.
+        for (QObject *o : alcanzables(interfaz(w->findChild<QWidget *>(QStringLiteral("barraTitulo")))))
+            for (const QString &t : textos(o))
+                QVERIFY2(!t.contains(u'\u00D7'), qPrintable(o->objectName() + QStringLiteral(": ") + t));
     }
 
     void elCuadroDelNombreTieneNombre() {

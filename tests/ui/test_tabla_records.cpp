@@ -3,12 +3,14 @@
 // what an icon or file failure leaves on screen.
 #include "entorno.h"
 
+#include "dialogo.h"
 #include "imagenes.h"
 #include "pregunta_resetear.h"
 #include "tabla_records.h"
 #include "ventana_principal.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -138,6 +140,10 @@ private slots:
     void iconoQueFallaNoTocaNada_data();
     void iconoQueFallaNoTocaNada();
     void enterCierraEscNo();
+    void imagenesDeNivelConNombre_data();
+    void imagenesDeNivelConNombre();
+    void barraPropiaEnCualquierAncho_data();
+    void barraPropiaEnCualquierAncho();
 };
 
 namespace {
@@ -551,6 +557,200 @@ void PruebaTablaRecords::enterCierraEscNo() {
     QVERIFY(trasEsc);
     QCOMPARE(Ganadores->resultado(), 1);
     QVERIFY(!Ganadores->isVisible());
+}
+
+namespace {
+
+// A table whose entries have the given level tags, one entry per tag.
+QByteArray tablaConNiveles(const QByteArray &niveles) {
+    QByteArray t;
+    for (qsizetype i = 0; i < niveles.size(); ++i)
+        t += entrada("Nombre" + QByteArray::number(i + 1), static_cast<quint16>(1000 - i), niveles[i]);
+    return t;
+}
+
+QString nombreAccesible(QObject *o) {
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(o);
+    return i ? i->text(QAccessible::Name) : QStringLiteral("<sin interfaz>");
+}
+
+// Answers the reset confirmation with "&Si" from within the open records window.
+void resetearDesdeLaTabla() {
+    prueba::alAparecerModal([](QWidget *r) {
+        if (QAbstractButton *si = prueba::botonConTexto(r, QStringLiteral("&Si")))
+            si->click();
+    });
+    Ganadores->BitBtn1->click();
+}
+
+} // namespace
+
+// A screen reader says the level a row's icon shows, and nothing for a row that shows none; the
+// name goes with the icon, so a row that keeps its icon (a placeholder entry, a reset) keeps it.
+void PruebaTablaRecords::imagenesDeNivelConNombre_data() {
+    QTest::addColumn<QByteArray>("primera");  // level tags of the file at the first showing
+    QTest::addColumn<bool>("resetear");       // "Resetear" and "&Si" in that showing
+    QTest::addColumn<QByteArray>("segunda");  // the file at a second showing; empty: none
+    QTest::addColumn<QStringList>("nombres"); // what rows 1..10 are called at the end
+    const QString f = QStringLiteral("Fácil");
+    const QString m = QStringLiteral("Intermedio");
+    const QString d = QStringLiteral("Difícil");
+    const QString vacia;
+    QTest::newRow("un nivel en cada fila")
+        << QByteArray("fmdfmdfmdf") << false << QByteArray() << QStringList{f, m, d, f, m, d, f, m, d, f};
+    QTest::newRow("filas que nunca tuvieron icono")
+        << QByteArray("dmf") << false << QByteArray()
+        << QStringList{d, m, f, vacia, vacia, vacia, vacia, vacia, vacia, vacia};
+    QTest::newRow("marcadores en una tabla nueva")
+        << QByteArray("pppppppppp") << false << QByteArray() << QStringList(10, vacia);
+    QTest::newRow("otros niveles al volver a abrir")
+        << QByteArray("ffffffffff") << false << QByteArray("dmdmdmdmdm")
+        << QStringList{d, m, d, m, d, m, d, m, d, m};
+    QTest::newRow("marcadores al volver a abrir") << QByteArray("dddddmmmmm") << false << QByteArray("ppppp")
+                                                  << QStringList{d, d, d, d, d, m, m, m, m, m};
+    QTest::newRow("resetear") << QByteArray("mmmmmfffff") << true << QByteArray()
+                              << QStringList{m, m, m, m, m, f, f, f, f, f};
+    QTest::newRow("resetear y volver a abrir") << QByteArray("dfdfdfdfdf") << true << QByteArray("pppppppppp")
+                                               << QStringList{d, f, d, f, d, f, d, f, d, f};
+}
+
+void PruebaTablaRecords::imagenesDeNivelConNombre() {
+    QFETCH(QByteArray, primera);
+    QFETCH(bool, resetear);
+    QFETCH(QByteArray, segunda);
+    QFETCH(QStringList, nombres);
+    prueba::Entorno env;
+    env.arrancar();
+    // Before any load every row is empty, and says so.
+    for (int r = 1; r <= 10; ++r)
+        QCOMPARE(nombreAccesible(Ganadores->Image[r]), QString());
+    escribirDatos(tablaConNiveles(primera));
+    abrirTabla([&](QWidget *w) {
+        if (resetear)
+            resetearDesdeLaTabla();
+        pulsarOK(w);
+    });
+    if (!segunda.isEmpty()) {
+        escribirDatos(tablaConNiveles(segunda));
+        abrirTabla(pulsarOK);
+    }
+    const QImage iconos[] = {icono("Graphics\\f.ico"), icono("Graphics\\m.ico"), icono("Graphics\\d.ico")};
+    for (int r = 1; r <= 10; ++r) {
+        QLabel *imagen = Ganadores->Image[r];
+        const QString donde = QStringLiteral("row %1").arg(r);
+        QCOMPARE(nombreAccesible(imagen), nombres[r - 1]);
+        // The name is the one of the icon shown.
+        const QImage vista = imagen->pixmap().toImage();
+        const qsizetype cual = nombres[r - 1] == QStringLiteral("Fácil")        ? 0
+                               : nombres[r - 1] == QStringLiteral("Intermedio") ? 1
+                               : nombres[r - 1] == QStringLiteral("Difícil")    ? 2
+                                                                                : -1;
+        QVERIFY2(cual < 0 ? vista.isNull() : vista == iconos[cual], qPrintable(donde));
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(imagen);
+        QVERIFY(i);
+        QCOMPARE(i->role() == QAccessible::Graphic, cual >= 0);
+    }
+    // The legend's icons are named as the levels they stand for.
+    const std::pair<QLabel *, QLabel *> leyenda[] = {{Ganadores->Image14, Ganadores->Label21},
+                                                     {Ganadores->Image12, Ganadores->Label22},
+                                                     {Ganadores->Image13, Ganadores->Label23}};
+    for (const auto &[imagen, texto] : leyenda) {
+        QCOMPARE(nombreAccesible(imagen), texto->text());
+        QCOMPARE(QAccessible::queryAccessibleInterface(imagen)->role(), QAccessible::Graphic);
+    }
+}
+
+// The title bar the dialogs draw on Wayland stays above the records window's controls whatever
+// width the names ask for, at the first showing and at every later change.
+void PruebaTablaRecords::barraPropiaEnCualquierAncho_data() {
+    QTest::addColumn<QByteArray>("primera"); // the file at the first showing
+    QTest::addColumn<bool>("resetear");      // "Resetear" and "&Si" in that showing
+    QTest::addColumn<QByteArray>("segunda"); // the file at a second showing; empty: none
+    QTest::addColumn<bool>("ancha");         // wider than designed at the end
+    QByteArray anchos;
+    for (int r = 1; r <= 10; ++r)
+        anchos += entrada(QByteArray(10, 'W'), static_cast<quint16>(60000 - r), 'd');
+    const QByteArray estrechos = tablaDe('f');
+    QTest::newRow("ancha al mostrarse por primera vez") << anchos << false << QByteArray() << true;
+    QTest::newRow("de ancha a estrecha al resetear") << anchos << true << QByteArray() << false;
+    QTest::newRow("de estrecha a ancha") << estrechos << false << anchos << true;
+    QTest::newRow("de ancha a estrecha al volver a abrir") << anchos << false << estrechos << false;
+    QTest::newRow("estrecha") << estrechos << false << QByteArray() << false;
+}
+
+void PruebaTablaRecords::barraPropiaEnCualquierAncho() {
+    QFETCH(QByteArray, primera);
+    QFETCH(bool, resetear);
+    QFETCH(QByteArray, segunda);
+    QFETCH(bool, ancha);
+    prueba::Entorno env;
+    env.arrancar();
+    // What the first showing does on Wayland, before the window has ever been laid out for a name.
+    brivanta::ponerBarraTitulo(Ganadores, true);
+    constexpr int kBarra = 24;
+
+    QStringList fallos;
+    int mas = -1;
+    // Everything but the bar below it, inside the window, in its designed place counted from there.
+    const auto comprobar = [&](const QString &cuando) {
+        const auto fallo = [&](const QString &que) { fallos << cuando + QStringLiteral(": ") + que; };
+        mas = Ganadores->width() - 462;
+        if (Ganadores->height() != 422 + kBarra)
+            fallo(QStringLiteral("height %1").arg(Ganadores->height()));
+        const auto *barra = Ganadores->findChild<QWidget *>(QStringLiteral("barraTitulo"));
+        if (!barra || barra->geometry() != QRect(0, 0, Ganadores->width(), kBarra)) {
+            fallo(QStringLiteral("the bar is not across the top"));
+            return;
+        }
+        for (QWidget *c : Ganadores->findChildren<QWidget *>()) {
+            if (c == barra || barra->isAncestorOf(c) || !c->isVisibleTo(Ganadores))
+                continue;
+            const QRect zona(c->mapTo(Ganadores, QPoint(0, 0)), c->size());
+            if (zona.top() < kBarra || !Ganadores->rect().contains(zona))
+                fallo(QStringLiteral("%1 at %2,%3 %4x%5")
+                          .arg(c->objectName())
+                          .arg(zona.x())
+                          .arg(zona.y())
+                          .arg(zona.width())
+                          .arg(zona.height()));
+        }
+        // The designed places, counted from below the bar.
+        const std::pair<QWidget *, QRect> sitios[] = {
+            {Ganadores->OKBtn, {349 + mas, 385, 75, 25}},
+            {Ganadores->BitBtn1, {346 + mas, 16, 81, 25}},
+            {Ganadores->Panel2, {7, 7, 299 + mas, 410}},
+            {Ganadores->Panel1, {312 + mas, 52, 144, 189}},
+        };
+        for (const auto &[c, zona] : sitios)
+            if (const QRect vista(c->mapTo(Ganadores, QPoint(0, 0)), c->size());
+                vista != zona.translated(0, kBarra))
+                fallo(QStringLiteral("%1 at %2,%3 %4x%5")
+                          .arg(c->objectName())
+                          .arg(vista.x())
+                          .arg(vista.y())
+                          .arg(vista.width())
+                          .arg(vista.height()));
+    };
+
+    escribirDatos(primera);
+    abrirTabla([&](QWidget *w) {
+        comprobar(QStringLiteral("first showing"));
+        if (resetear) {
+            resetearDesdeLaTabla();
+            comprobar(QStringLiteral("after the reset"));
+        }
+        pulsarOK(w);
+    });
+    if (!segunda.isEmpty()) {
+        escribirDatos(segunda);
+        abrirTabla([&](QWidget *w) {
+            comprobar(QStringLiteral("second showing"));
+            pulsarOK(w);
+        });
+    }
+    QVERIFY2(fallos.isEmpty(), qPrintable(fallos.join(u'\n')));
+    QCOMPARE(mas > 0, ancha);
+    QCOMPARE(Ganadores->findChildren<QWidget *>(QStringLiteral("barraTitulo")).size(), 1);
 }
 
 QTEST_MAIN(PruebaTablaRecords)
