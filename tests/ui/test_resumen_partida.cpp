@@ -151,6 +151,21 @@ void ganarPartida() {
     }
 }
 
+// While the flag is set, every open of the existing table is refused as a write-protected table
+// is: each one asks write access.
+std::shared_ptr<bool> protegerTabla() {
+    auto protegida = std::make_shared<bool>(false);
+    const auto real = fingame->sistema.open;
+    fingame->sistema.open = [protegida, real](const char *p, int flags, unsigned modo) {
+        if (*protegida && (flags & O_CREAT) == 0 && (flags & O_DIRECTORY) == 0) {
+            errno = EACCES;
+            return -1;
+        }
+        return real(p, flags, modo);
+    };
+    return protegida;
+}
+
 // Matches all pairs but two, then turns one card of each remaining pair, together, until both
 // have been face up four times. The turn-back of that pair forfeits both pairs and ends the game.
 void prepararAbandono() {
@@ -779,16 +794,7 @@ void PruebaResumenPartida::tablaIlegibleSePuedeLeerDeNuevo() {
     QFETCH(bool, borrada);
     prueba::Entorno env;
     env.arrancar(1);
-    // Refused as a write-protected table is: every open of the existing table asks write access.
-    auto protegida = std::make_shared<bool>(false);
-    const auto real = fingame->sistema.open;
-    fingame->sistema.open = [protegida, real](const char *p, int flags, unsigned modo) {
-        if (*protegida && (flags & O_CREAT) == 0 && (flags & O_DIRECTORY) == 0) {
-            errno = EACCES;
-            return -1;
-        }
-        return real(p, flags, modo);
-    };
+    const auto protegida = protegerTabla();
     QByteArray cortada;
     for (int i = 1; i <= 4; ++i)
         cortada += entrada("Otro", 10, 'f');
@@ -1142,15 +1148,7 @@ void PruebaResumenPartida::conLaAyudaAbiertaCadaDialogoEsDelTablero() {
     QFETCH(QStringList, duenos);
     prueba::Entorno env;
     env.arrancar(1);
-    auto protegida = std::make_shared<bool>(false);
-    const auto real = fingame->sistema.open;
-    fingame->sistema.open = [protegida, real](const char *p, int flags, unsigned modo) {
-        if (*protegida && (flags & O_CREAT) == 0 && (flags & O_DIRECTORY) == 0) {
-            errno = EACCES;
-            return -1;
-        }
-        return real(p, flags, modo);
-    };
+    const auto protegida = protegerTabla();
     if (porInactividad)
         prepararAbandono();
     Form1->Ayuda2->trigger();
