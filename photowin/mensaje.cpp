@@ -41,9 +41,13 @@ Mensaje::Mensaje(Tipo tipo, const QString &titulo, const QString &t, const QStri
                                          : tipo == Tipo::Pregunta ? QStyle::SP_MessageBoxQuestion
                                                                   : QStyle::SP_MessageBoxInformation;
     auto *dibujo = new QLabel(this);
+    dibujo->setObjectName(QStringLiteral("dibujo"));
     const int lado = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     dibujo->setPixmap(style()->standardIcon(icono, nullptr, this).pixmap(lado, lado));
     dibujo->setAlignment(Qt::AlignTop);
+    dibujo->setAccessibleName(tipo == Tipo::Error      ? QStringLiteral("Error")
+                              : tipo == Tipo::Pregunta ? QStringLiteral("Pregunta")
+                                                       : QStringLiteral("Información"));
 
     auto *textos = new QVBoxLayout;
     textos->addWidget(texto(this, QStringLiteral("texto"), t));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace brivanta {
@@ -37,6 +38,9 @@ void reportarError(const QString &texto) {
         encima = QApplication::activeWindow();
     QMessageBox caja(QMessageBox::Critical, kTituloAplicacion, textoConPunto(texto), QMessageBox::Ok, encima);
     caja.setObjectName(QStringLiteral("cajaError"));
+    // The stop sign is a picture without text: named, a screen reader says what kind of box it is.
+    if (auto *icono = caja.findChild<QLabel *>(QStringLiteral("qt_msgboxex_icon_label")))
+        icono->setAccessibleName(QStringLiteral("Error"));
     // Wide enough for its title: the window manager draws it in a bold face beside its buttons,
     // and a short message alone would leave it cut.
     if (auto *rejilla = qobject_cast<QGridLayout *>(caja.layout()))

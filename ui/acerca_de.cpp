@@ -39,6 +39,7 @@ TAboutBox::TAboutBox() : Dialogo(QStringLiteral("Acerca de ..."), QSize(320, 234
     // The picture first, so the text lines lie above its area.
     Image1 = imagen(Panel1, QStringLiteral("Image1"), {120, 64, 89, 73});
     Image1->setPixmap(transparente(QStringLiteral(":/arte/acerca.bmp")));
+    Image1->setAccessibleName(QStringLiteral("Dos cartas, una boca abajo y otra boca arriba"));
 
     ProductName = etiqueta(Panel1, QStringLiteral("ProductName"), QStringLiteral("Brivanta Memory"), 42, 10,
                            fuente(27, true));

@@ -20,8 +20,11 @@ TOKBottomDlg *OKBottomDlg = nullptr;
 namespace {
 
 // A level icon carried by the program; an icon that was not built leaves its place empty.
-QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, int x, int y) {
+QLabel *icono(QWidget *padre, const char *nombre, const QString &recurso, const QString &nivel, int x,
+              int y) {
     QLabel *l = imagen(padre, QString::fromLatin1(nombre), {x, y, 32, 33});
+    // A picture says nothing to a screen reader unless named.
+    l->setAccessibleName(nivel);
     if (const QPixmap p = conDensa(QPixmap::fromImage(imagenPropia(recurso)), recurso); !p.isNull())
         l->setPixmap(p);
     return l;
@@ -46,9 +49,11 @@ TOKBottomDlg::TOKBottomDlg() : Dialogo(QStringLiteral("Nivel de Dificultad"), QS
 
     Panel1 = panel(this, QStringLiteral("Panel1"), {8, 8, 209, 153});
 
-    Image14 = icono(Panel1, "Image14", QStringLiteral(":/arte/facil.bmp"), 31, 16);
-    Image12 = icono(Panel1, "Image12", QStringLiteral(":/arte/intermedio.bmp"), 31, 56);
-    Image13 = icono(Panel1, "Image13", QStringLiteral(":/arte/dificil.bmp"), 31, 96);
+    Image14 = icono(Panel1, "Image14", QStringLiteral(":/arte/facil.bmp"), QStringLiteral("Fácil"), 31, 16);
+    Image12 = icono(Panel1, "Image12", QStringLiteral(":/arte/intermedio.bmp"), QStringLiteral("Intermedio"),
+                    31, 56);
+    Image13 =
+        icono(Panel1, "Image13", QStringLiteral(":/arte/dificil.bmp"), QStringLiteral("Difícil"), 31, 96);
 
     // Siblings in one panel: they form one group, and none is selected until the first showing.
     RadioButton1 = radio(Panel1, "RadioButton1", QStringLiteral("Fácil"), 75, 19, 65);

@@ -10,6 +10,7 @@
 #include "ventana_progreso.h"
 #include "vista_previa.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -104,6 +105,12 @@ QPushButton *boton(QWidget *v, const char *nombre) {
 QString texto(QWidget *v, const char *nombre) {
     const auto *l = v->findChild<QLabel *>(QLatin1String(nombre));
     return l ? l->text() : QString();
+}
+// What a screen reader says for the box's picture (a question's, an error's).
+QString nombreDelDibujo(QWidget *v) {
+    auto *l = v->findChild<QLabel *>(QStringLiteral("dibujo"));
+    QAccessibleInterface *i = l ? QAccessible::queryAccessibleInterface(l) : nullptr;
+    return i ? i->text(QAccessible::Name) : QStringLiteral("<sin dibujo>");
 }
 Guion::Paso pulsar(const char *nombre) {
     return [nombre](QWidget *v) { boton(v, nombre)->click(); };
@@ -292,10 +299,12 @@ private slots:
         hacerCartas(fotos_, orden.path(), kInstaladas);
 
         QString pregunta;
+        QString dibujo;
         Guion g;
         g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"))
             .luego(QStringLiteral("mensajeFotos"), [&](QWidget *v) {
                 pregunta = texto(v, "texto");
+                dibujo = nombreDelDibujo(v);
                 boton(v, jugar ? "si" : "no")->click();
             });
         QCOMPARE(cartasConFotos(ajustes()), jugar ? FinCartas::Jugar : FinCartas::Puestas);
@@ -305,6 +314,7 @@ private slots:
                  prueba::instantanea(en(orden.path(), QStringLiteral("Graphics"))));
         QVERIFY2(pregunta.contains(QStringLiteral("¿Quiere empezar una partida con ellas?")),
                  qPrintable(pregunta));
+        QCOMPARE(dibujo, QStringLiteral("Pregunta"));
         const QStringList aparte =
             QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs | QDir::Hidden);
         if (anterior) {
@@ -481,11 +491,13 @@ private slots:
             };
         const QStringList antes = prueba::instantanea(datos_);
         QString dicho;
+        QString dibujo;
         Guion g;
         if (vistaPrevia)
             g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"));
         g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
             dicho = v->windowTitle() + u'|' + ::texto(v, "texto");
+            dibujo = nombreDelDibujo(v);
             boton(v, "si")->click();
         });
         QCOMPARE(cartasConFotos(a), FinCartas::Nada);
@@ -493,6 +505,7 @@ private slots:
         QVERIFY2(dicho.startsWith(QLatin1String("Cartas con mis fotos|")), qPrintable(dicho));
         QVERIFY2(dicho.contains(texto), qPrintable(dicho));
         QVERIFY2(dicho.contains(QLatin1String("o se ha cambiado nada")), qPrintable(dicho));
+        QCOMPARE(dibujo, QStringLiteral("Error"));
         QCOMPARE(prueba::instantanea(datos_), antes);
     }
 

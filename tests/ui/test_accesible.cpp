@@ -9,10 +9,12 @@
 #include "dialogo.h"
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
+#include "error.h"
 #include "pregunta_nueva_partida.h"
 #include "pregunta_reintentar.h"
 #include "pregunta_resetear.h"
 #include "pregunta_salir.h"
+#include "registro.h"
 #include "resumen_partida.h"
 #include "tabla_records.h"
 #include "ventana_principal.h"
@@ -49,6 +51,21 @@ QAccessibleInterface *interfaz(QObject *o) { return QAccessible::queryAccessible
 QString nombre(QObject *o) {
     QAccessibleInterface *i = interfaz(o);
     return i ? i->text(QAccessible::Name) : QStringLiteral("<sin interfaz>");
+}
+
+// The pictures `w` shows that a screen reader reads as nothing, or as the title of their group box.
+QStringList dibujosSinNombre(QWidget *w, int *dibujos) {
+    QStringList faltan;
+    for (QLabel *l : w->findChildren<QLabel *>()) {
+        if (l->pixmap().isNull())
+            continue;
+        ++*dibujos;
+        const QString dicho = nombre(l).trimmed();
+        const auto *grupo = qobject_cast<QGroupBox *>(l->parentWidget());
+        if (dicho.isEmpty() || (grupo && dicho == grupo->title()))
+            faltan << w->objectName() + u'/' + l->objectName() + QStringLiteral(": \"") + dicho + u'"';
+    }
+    return faltan;
 }
 
 QToolButton *carta(int k) { return Form1->SpeedButton[static_cast<std::size_t>(k)]; }
@@ -450,6 +467,48 @@ private slots:
                          qPrintable(donde));
             }
         }
+    }
+
+    // A picture without text says nothing unless named: Qt reads an unnamed one as nothing, or as
+    // the title of the group box it stands in. Every picture a window shows is read by its own name.
+    void cadaDibujoTieneNombre_data() {
+        QTest::addColumn<QString>("ventana"); // a window's object name, or "cajaError"
+        for (const char *v : {"Form1", "AboutBox", "OKBottomDlg", "player", "fingame", "salida", "Ganadores",
+                              "nueva_partida", "Nuevo_record", "reseteador", "reintento", "cajaError"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    void cadaDibujoTieneNombre() {
+        QFETCH(QString, ventana);
+        Entorno env;
+        // The records window's rows show their level's picture once the table is read.
+        QFile tabla(env.ruta(QStringLiteral("datos.dat")));
+        QVERIFY(tabla.open(QIODevice::WriteOnly));
+        for (char nivel : {'f', 'm', 'd'}) {
+            for (std::uint8_t byte : brivanta::TRegistro::nuevo("Ana", 10, nivel).codificar())
+                tabla.putChar(static_cast<char>(byte));
+        }
+        tabla.close();
+        Ganadores->FormActivate();
+        if (ventana == QLatin1String("cajaError")) {
+            int dibujos = 0;
+            QStringList faltan;
+            alAparecerModal([&](QWidget *w) {
+                faltan = dibujosSinNombre(w, &dibujos);
+                cerrarCajaError();
+            });
+            brivanta::reportarError(QStringLiteral("Disk full"));
+            QVERIFY(dibujos > 0);
+            QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral(", "))));
+            return;
+        }
+        QWidget *w = nullptr;
+        for (QWidget *v : QApplication::topLevelWidgets())
+            if (v->objectName() == ventana)
+                w = v;
+        QVERIFY(w);
+        int dibujos = 0;
+        const QStringList faltan = dibujosSinNombre(w, &dibujos);
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral(", "))));
     }
 
     // The close box of the title bar the dialogs and the error box draw on Wayland is read as what
