@@ -118,6 +118,9 @@ s_cpu=$(mediana "$trabajo/suelo.txt" 4)
 j_cpum=$(mediana "$trabajo/juego.txt" 5)
 j_cpud=$(mediana "$trabajo/juego.txt" 6)
 cociente() { awk -v a="$1" -v b="$2" 'BEGIN{printf "%.2f", a/b}'; }
+# One row of a table: label, the reference's figure, the game's, and their ratio; $4 is the
+# figures' format ("%10.1f" for times, "%10d" for sizes and counts).
+fila() { printf "%-40s $4 $4 %8s\n" "$1" "$2" "$3" "$(cociente "$3" "$2")"; }
 # The image plugins seen mapped in any run, or "none".
 plugins() { sort -u "$1" | paste -sd' ' | sed 's/^$/none/'; }
 j_plugins=$(plugins "$trabajo/plugins_juego.txt")
@@ -126,14 +129,14 @@ carga=$(cut -d' ' -f1-3 /proc/loadavg)
 echo
 echo "== medians of $runs runs (ms from process start until the window is viewable; peak RSS kB); load average now $carga"
 printf '%-40s %10s %10s %8s\n' "" floor game game/floor
-printf '%-40s %10.1f %10.1f %8s\n' "main window mapped" "$s_map" "$j_main" "$(cociente "$j_main" "$s_map")"
-printf '%-40s %10.1f %10.1f %8s\n' "ready: \"Nivel de Dificultad\" mapped" "$s_map" "$j_dlg" "$(cociente "$j_dlg" "$s_map")"
-printf '%-40s %10d %10d %8s\n' "VmHWM when ready" "$s_hwm" "$j_hwm" "$(cociente "$j_hwm" "$s_hwm")"
-printf '%-40s %10d %10d %8s\n' "VmHWM 1 s later" "$s_hwm1" "$j_hwm1" "$(cociente "$j_hwm1" "$s_hwm1")"
-printf '%-40s %10d %10d %8s\n' "shared objects mapped when ready" "$s_obj" "$j_obj" "$(cociente "$j_obj" "$s_obj")"
+fila "main window mapped" "$s_map" "$j_main" %10.1f
+fila "ready: \"Nivel de Dificultad\" mapped" "$s_map" "$j_dlg" %10.1f
+fila "VmHWM when ready" "$s_hwm" "$j_hwm" %10d
+fila "VmHWM 1 s later" "$s_hwm1" "$j_hwm1" %10d
+fila "shared objects mapped when ready" "$s_obj" "$j_obj" %10d
 echo "main thread's CPU time by then (ms; steadier than wall time on a busy machine; the dialog's includes the deal's wait):"
-printf '%-40s %10.1f %10.1f %8s\n' "  until main window mapped" "$s_cpu" "$j_cpum" "$(cociente "$j_cpum" "$s_cpu")"
-printf '%-40s %10.1f %10.1f %8s\n' "  until dialog mapped" "$s_cpu" "$j_cpud" "$(cociente "$j_cpud" "$s_cpu")"
+fila "  until main window mapped" "$s_cpu" "$j_cpum" %10.1f
+fila "  until dialog mapped" "$s_cpu" "$j_cpud" %10.1f
 echo "image plugins mapped when ready: $j_plugins"
 if [ -n "$antes" ]; then
   a_main=$(mediana "$trabajo/antes.txt" 1)
@@ -145,12 +148,12 @@ if [ -n "$antes" ]; then
   echo
   echo "== beside $antes (ANTES), same series"
   printf '%-40s %10s %10s %8s\n' "" ANTES game game/ANTES
-  printf '%-40s %10.1f %10.1f %8s\n' "main window mapped" "$a_main" "$j_main" "$(cociente "$j_main" "$a_main")"
-  printf '%-40s %10.1f %10.1f %8s\n' "dialog mapped" "$a_dlg" "$j_dlg" "$(cociente "$j_dlg" "$a_dlg")"
-  printf '%-40s %10d %10d %8s\n' "VmHWM when ready" "$a_hwm" "$j_hwm" "$(cociente "$j_hwm" "$a_hwm")"
-  printf '%-40s %10d %10d %8s\n' "shared objects mapped when ready" "$a_obj" "$j_obj" "$(cociente "$j_obj" "$a_obj")"
-  printf '%-40s %10.1f %10.1f %8s\n' "main thread CPU until main window" "$a_cpum" "$j_cpum" "$(cociente "$j_cpum" "$a_cpum")"
-  printf '%-40s %10.1f %10.1f %8s\n' "main thread CPU until dialog" "$a_cpud" "$j_cpud" "$(cociente "$j_cpud" "$a_cpud")"
+  fila "main window mapped" "$a_main" "$j_main" %10.1f
+  fila "dialog mapped" "$a_dlg" "$j_dlg" %10.1f
+  fila "VmHWM when ready" "$a_hwm" "$j_hwm" %10d
+  fila "shared objects mapped when ready" "$a_obj" "$j_obj" %10d
+  fila "main thread CPU until main window" "$a_cpum" "$j_cpum" %10.1f
+  fila "main thread CPU until dialog" "$a_cpud" "$j_cpud" %10.1f
   printf 'ANTES: main %s x floor, VmHWM %s x floor; image plugins mapped when ready: %s\n' \
     "$(cociente "$a_main" "$s_map")" "$(cociente "$a_hwm" "$s_hwm")" "$(plugins "$trabajo/plugins_antes.txt")"
 fi
