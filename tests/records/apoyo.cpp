@@ -88,6 +88,14 @@ brivanta::Bytes16 aBytes16(const Bytes &b) {
     return r;
 }
 
+brivanta::ResultadoInsercion insercion(const brivanta::TRegistro &nuevo, int puesto) {
+    brivanta::ResultadoInsercion r;
+    r.insertado = true;
+    r.puesto = puesto;
+    r.nuevo = nuevo;
+    return r;
+}
+
 Bytes diezMarcadores() { return unir(std::vector<Bytes>(10, marcadorBytes())); }
 
 std::vector<Bytes> entradasRaras(int n) {

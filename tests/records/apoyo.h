@@ -2,6 +2,7 @@
 // Shared by the records tests: a private folder per test and byte-level file helpers.
 #pragma once
 
+#include "clasificacion.h"
 #include "fichero.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,8 @@ std::vector<Bytes> entradasRaras(int n);
 // The first ten entries as a table.
 brivanta::TablaRecords tablaDe(const std::vector<Bytes> &entradas);
 Bytes bytesDe(const brivanta::TablaRecords &tabla);
+// A result that ranked, to be saved: `nuevo` at `puesto`.
+brivanta::ResultadoInsercion insercion(const brivanta::TRegistro &nuevo, int puesto = 1);
 
 // Initialises (when `inicializando`) or rewrites with `tabla`, any ErrorES a test failure;
 // returns the rows the initialisation refreshed.

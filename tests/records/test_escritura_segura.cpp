@@ -587,11 +587,7 @@ TEST_F(Escritura, DosPartidasCreanLaTablaALaVezYAmbasQuedan) {
             escribirBytes(ruta(), bytesDe(tabla));
         };
         FicheroRecords f(ruta(), conFallo(falsa));
-        brivanta::ResultadoInsercion r;
-        r.insertado = true;
-        r.puesto = 1;
-        r.nuevo = nuestra;
-        ASSERT_TRUE(brivanta::guardar(f, r).has_value());
+        ASSERT_TRUE(brivanta::guardar(f, insercion(nuestra)).has_value());
         std::vector<TRegistro> esperada(10, TRegistro::marcador());
         esperada[0] = suya;
         esperada[1] = nuestra;
@@ -678,11 +674,7 @@ TEST_F(Escritura, PrimeraTablaEnCasosDeCarreraLlevaElRecordUnaVez) {
                 otra->soltar();
         };
         FicheroRecords f(ruta(), conFallo(falsa));
-        brivanta::ResultadoInsercion r;
-        r.insertado = true;
-        r.puesto = 1;
-        r.nuevo = nuestra;
-        ASSERT_TRUE(brivanta::guardar(f, r).has_value());
+        ASSERT_TRUE(brivanta::guardar(f, insercion(nuestra)).has_value());
         falsa->antes = {};
         EXPECT_EQ(leerBytes(ruta()), c.queda);
         EXPECT_EQ(listar(carpeta_), std::vector<std::string>{"datos.dat"});

@@ -288,11 +288,8 @@ TEST_F(ConCarpeta, GuardadoPendienteSeReintentaSinDuplicar) {
         if (!c.reemplaza)
             falsa->sinCrear = EACCES; // in place, where a flush of the table can fail
         FicheroRecords f(ruta(), conFallo(falsa));
-        brivanta::ResultadoInsercion r;
-        r.insertado = true;
-        r.puesto = c.yaHabia ? 2 : 1;
-        r.nuevo = TRegistro::decodificar(aBytes16(nuestra));
-        brivanta::GuardadoPendiente pendiente(f, r);
+        brivanta::GuardadoPendiente pendiente(
+            f, insercion(TRegistro::decodificar(aBytes16(nuestra)), c.yaHabia ? 2 : 1));
         esperarErrorES([&] { pendiente.intentar(); }, c.fallos[0].err == EIO ? EIO : EWOULDBLOCK, c.error);
         ASSERT_TRUE(pendiente.intentar().has_value());
         const Bytes despues = leerBytes(ruta());
