@@ -5,7 +5,6 @@
 #pragma once
 
 #include "baraja.h"
-#include "sistema_cartas.h"
 
 #include <QList>
 #include <QString>
@@ -52,15 +51,6 @@ struct Omitida {
     QString razon;
 };
 
-struct InformeCartas {
-    QStringList usadas;      // the photos' file names, face 01 first
-    bool sobran = false;     // more usable photos than faces: only the first ones were used
-    QList<Omitida> omitidas; // in the folder's order
-    QString graficos;        // the new set
-    QString anterior;        // where the player's earlier set went; empty when there was none
-    QStringList avisos;      // what was left half-done although the set is in place
-};
-
 // Called on the calling thread as the photos are read: how many files were looked at, of how
 // many. Returning false stops the command, which then changes nothing.
 using AvanceCartas = std::function<bool(int vistas, int total)>;
@@ -70,12 +60,6 @@ using AvanceCartas = std::function<bool(int vistas, int total)>;
 QStringList ordenarComoCarpeta(QStringList nombres);
 // The files in `carpeta` in the order they become faces; hidden files left out.
 QStringList fotosEnOrden(const QString &carpeta);
-
-// Makes the set from the photos in `fotos` and puts it in place as `datos`/Graphics in one step.
-// `instaladas` is the installed set. An earlier set of the player's own is kept beside it, a link
-// is replaced; the game's own pictures are never moved. Throws ErrorCartas.
-InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QString &instaladas,
-                          const SistemaCartas &sf = SistemaCartas::posix(), const AvanceCartas &avance = {});
 
 // A set made from photos but not yet in place: what the player sees before choosing it.
 struct CartasPreparadas {
@@ -89,27 +73,12 @@ struct CartasPreparadas {
     int delJuego() const { return kCarasBaraja - static_cast<int>(caras.size()); }
 };
 
-// hacerCartas in two steps, for a window that shows the set before it changes anything. The first
-// only reads (the photo folder; `avance` is called on the calling thread, which may be any one
-// thread) and throws ErrorCartas as hacerCartas does; the second writes the set and puts it in
-// place exactly as hacerCartas does, judging what stands in `datos` when it is called.
+// Reads the photo folder and chooses its faces, changing nothing on disk; `avance` is called on the
+// calling thread, which may be any one thread. Throws ErrorCartas.
 CartasPreparadas prepararCartas(const QString &fotos, const AvanceCartas &avance = {});
-InformeCartas ponerCartas(const CartasPreparadas &preparadas, const QString &datos, const QString &instaladas,
-                          const SistemaCartas &sf = SistemaCartas::posix());
-
-// What the command prints when the set is made, one line each.
-QStringList lineasInforme(const InformeCartas &informe);
+// Throws ErrorCartas when `fotos` cannot be read as a folder.
+void comprobarCarpetaFotos(const QString &fotos);
 // "se omite NOMBRE: RAZÓN".
 QString lineaOmitida(const Omitida &omitida);
-
-// Puts the installed pictures back in `datos`/Graphics: a set of the player's own there is moved
-// aside (never deleted) and a link to `instaladas` takes its place. Returns where the set went,
-// empty when there was no set of the player's. Throws ErrorCartas.
-QString volverALasDelJuego(const QString &datos, const QString &instaladas,
-                           const SistemaCartas &sf = SistemaCartas::posix());
-// Whether `datos`/Graphics holds a set of the player's own, one volverALasDelJuego would put aside.
-bool hayBarajaPropia(const QString &datos);
-// What "--cartas-del-juego" prints for volverALasDelJuego's answer.
-QString lineaVuelta(const QString &datos, const QString &aparte);
 
 } // namespace brivanta

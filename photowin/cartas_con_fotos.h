@@ -6,7 +6,7 @@
 
 #include "cartas_propias.h"
 #include "elegir_carpeta.h"
-#include "sistema_cartas.h"
+#include "poner_cartas.h"
 
 #include <QString>
 

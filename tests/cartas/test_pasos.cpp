@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The photo command's steps run in this process: the order of a folder, what each photo becomes,
 // and every disk step failed through the seam.
-#include "cartas_propias.h"
 #include "fotos.h"
+#include "poner_cartas.h"
 
 #include <QColorSpace>
 #include <QDir>

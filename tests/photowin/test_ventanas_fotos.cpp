@@ -3,9 +3,9 @@
 // by the test: what the preview shows, that nothing changes until "Usar estas cartas", that the set
 // put in place is the command's, the way back, the error windows, the keys, and Qt's own texts.
 #include "cartas_con_fotos.h"
-#include "cartas_propias.h"
 #include "elegir_carpeta.h"
 #include "fotos.h"
+#include "poner_cartas.h"
 #include "traduccion_qt.h"
 #include "ventana_progreso.h"
 #include "vista_previa.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game started on a card set made from photos deals the player's faces, from the pictures
 // drawn for the screen's density (also run at QT_SCALE_FACTOR=2).
-#include "cartas_propias.h"
 #include "entorno.h"
 #include "fotos.h"
+#include "poner_cartas.h"
 
 #include "ventana_principal.h"
 
