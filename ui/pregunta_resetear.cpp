@@ -11,7 +11,7 @@
 
 using namespace brivanta;
 
-Treseteador *reseteador = nullptr;
+brivanta::VentanaUnica<Treseteador> reseteador;
 
 Treseteador::Treseteador() : Dialogo(QStringLiteral("Resetear Tabla de Records"), QSize(454, 91), true) {
     setObjectName(QStringLiteral("reseteador"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 class QLabel;
 class QPushButton;
@@ -15,8 +16,9 @@ public:
 
     // Writes ten placeholder entries, then refreshes each row of the records window (nothing
     // while the rows are unbound). soloSiFalta: the caller found no table, and one that another
-    // game has made since is kept.
-    void inicializar_fichero(bool soloSiFalta = false);
+    // game has made since is kept. Needs no dialog: the records window and the summary make the
+    // table without making this one.
+    static void inicializar_fichero(bool soloSiFalta = false);
     void OKBtnClick();
 
     QLabel *Panel1 = nullptr;
@@ -24,4 +26,4 @@ public:
     QPushButton *nobtn = nullptr;
 };
 
-extern Treseteador *reseteador;
+extern brivanta::VentanaUnica<Treseteador> reseteador;

@@ -28,7 +28,7 @@
 
 using namespace brivanta;
 
-Tfingame *fingame = nullptr;
+brivanta::VentanaUnica<Tfingame> fingame;
 
 const char *const brivanta::kTextoRecordSinAsegurar =
     "Su record está en la tabla, pero no se ha podido asegurar en el disco: ";
@@ -96,7 +96,7 @@ void Tfingame::FormActivate() {
     total = static_cast<std::uint16_t>(Form1->juego().bonus() + Form1->juego().puntos());
     ponerTexto(Label9, QString::number(total) + QStringLiteral(" Ptos."));
     if (!FicheroRecords().existe())
-        reseteador->inicializar_fichero(true);
+        Treseteador::inicializar_fichero(true);
 }
 
 void Tfingame::OKBtnClick() {
@@ -115,7 +115,7 @@ void Tfingame::OKBtnClick() {
         try {
             // A table gone since the summary was shown is made again, as the summary makes it.
             if (otraVez && !fichero.existe())
-                reseteador->inicializar_fichero(true);
+                Treseteador::inicializar_fichero(true);
             r = insertar(fichero, total, nivel, [this](int i) {
                 dejarDeEsperar();
                 puesto = static_cast<std::uint16_t>(i);

@@ -5,6 +5,7 @@
 
 #include "dialogo.h"
 #include "sistema.h"
+#include "ventana_unica.h"
 
 #include <cstdint>
 
@@ -55,7 +56,7 @@ private:
     bool esperando_ = false;
 };
 
-extern Tfingame *fingame;
+extern brivanta::VentanaUnica<Tfingame> fingame;
 
 namespace brivanta {
 // Before the system's error, when a save wrote the whole table and only its flush to disk failed.

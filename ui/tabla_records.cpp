@@ -19,7 +19,7 @@
 
 using namespace brivanta;
 
-TGanadores *Ganadores = nullptr;
+brivanta::VentanaUnica<TGanadores> Ganadores;
 std::array<TFila, 11> filas;
 
 namespace {
@@ -162,7 +162,7 @@ void TGanadores::carga() {
 
     FicheroRecords fichero;
     if (!fichero.existe())
-        reseteador->inicializar_fichero(true);
+        Treseteador::inicializar_fichero(true);
 
     fichero.leer([&](int r, const TRegistro &e) {
         const TFila &fila = filas[static_cast<std::size_t>(r)];

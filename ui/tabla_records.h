@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 #include <QPointer>
 
@@ -60,4 +61,4 @@ private:
     void ensanchar(int mas);
 };
 
-extern TGanadores *Ganadores;
+extern brivanta::VentanaUnica<TGanadores> Ganadores;

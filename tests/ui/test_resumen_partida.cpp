@@ -3,10 +3,15 @@
 // "datos.dat", driven through real games on the board.
 #include "entorno.h"
 
+#include "acerca_de.h"
 #include "aviso_record.h"
 #include "ayuda.h"
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
+#include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
+#include "pregunta_resetear.h"
+#include "pregunta_salir.h"
 #include "resumen_partida.h"
 #include "tabla_records.h"
 #include "ventana_principal.h"
@@ -286,6 +291,7 @@ private slots:
     void puestoDiezYOtraPartidaDelMismoNivel();
     void conLaAyudaAbiertaCadaDialogoEsDelTablero_data();
     void conLaAyudaAbiertaCadaDialogoEsDelTablero();
+    void ningunDialogoSeHaceAntesDeMostrarse();
 };
 
 void PruebaResumenPartida::ventanasConSusControles() {
@@ -1208,3 +1214,87 @@ void PruebaResumenPartida::conLaAyudaAbiertaCadaDialogoEsDelTablero() {
 
 QTEST_MAIN(PruebaResumenPartida)
 #include "test_resumen_partida.moc"
+
+// The dialogs made so far, in the window table's order; asks without making any.
+QStringList dialogosHechos() {
+    QStringList hechos;
+    const std::pair<const char *, bool> dialogos[] = {{"AboutBox", AboutBox.hecha()},
+                                                      {"OKBottomDlg", OKBottomDlg.hecha()},
+                                                      {"player", player.hecha()},
+                                                      {"fingame", fingame.hecha()},
+                                                      {"salida", salida.hecha()},
+                                                      {"Ganadores", Ganadores.hecha()},
+                                                      {"nueva_partida", nueva_partida.hecha()},
+                                                      {"Nuevo_record", Nuevo_record.hecha()},
+                                                      {"reseteador", reseteador.hecha()},
+                                                      {"reintento", reintento.hecha()}};
+    for (const auto &[nombre, hecho] : dialogos)
+        if (hecho)
+            hechos << QString::fromLatin1(nombre);
+    return hechos;
+}
+
+// Start-up makes the main window alone; every dialog is made when it is first shown and not
+// before: the difficulty dialog at the first activation, the end-of-game windows as the sequence
+// reaches them (the summary making a missing table makes no reset dialog), the others from their
+// commands. The question after a failed save is never made in a game that saves.
+void PruebaResumenPartida::ningunDialogoSeHaceAntesDeMostrarse() {
+    prueba::Entorno env;
+    QCOMPARE(dialogosHechos(), QStringList());
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<const QDialog *>(w), qPrintable(w->objectName()));
+    env.arrancar(1);
+    QCOMPARE(dialogosHechos(), QStringList{"OKBottomDlg"});
+    QVERIFY(!QFile::exists(QStringLiteral("datos.dat")));
+
+    // At each window: that window and the dialogs made before it.
+    QMap<QString, QStringList> alMostrarse;
+    const auto anotarY = [&](Accion accion) {
+        return [&alMostrarse, accion](QWidget *w) {
+            alMostrarse[w->objectName()] = dialogosHechos();
+            accion(w);
+        };
+    };
+    {
+        Guion g{{QStringLiteral("fingame"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("Nuevo_record"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("player"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("Ganadores"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("nueva_partida"), anotarY(pulsar(QStringLiteral("&No")))}};
+        ganarPartida();
+        QCOMPARE(g.vistos(),
+                 (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    }
+    QCOMPARE(alMostrarse[QStringLiteral("fingame")], (QStringList{"OKBottomDlg", "fingame"}));
+    QCOMPARE(alMostrarse[QStringLiteral("Nuevo_record")],
+             (QStringList{"OKBottomDlg", "fingame", "Nuevo_record"}));
+    QCOMPARE(alMostrarse[QStringLiteral("player")],
+             (QStringList{"OKBottomDlg", "player", "fingame", "Nuevo_record"}));
+    QCOMPARE(alMostrarse[QStringLiteral("Ganadores")],
+             (QStringList{"OKBottomDlg", "player", "fingame", "Ganadores", "Nuevo_record"}));
+    QCOMPARE(alMostrarse[QStringLiteral("nueva_partida")],
+             (QStringList{"OKBottomDlg", "player", "fingame", "Ganadores", "nueva_partida", "Nuevo_record"}));
+
+    {
+        Guion g{{QStringLiteral("AboutBox"), anotarY(pulsar(QStringLiteral("OK")))}};
+        Form1->Acercade1Click();
+    }
+    {
+        Guion g{{QStringLiteral("salida"), anotarY(pulsar(QStringLiteral("NO")))}};
+        Form1->Salir1Click();
+    }
+    {
+        Guion g{{QStringLiteral("Ganadores"),
+                 [](QWidget *w) { w->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click(); }},
+                {QStringLiteral("reseteador"), anotarY(pulsar(QStringLiteral("&No")))},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))}};
+        Form1->Records1Click();
+    }
+    QVERIFY(alMostrarse[QStringLiteral("AboutBox")].contains(QStringLiteral("AboutBox")));
+    QVERIFY(!alMostrarse[QStringLiteral("AboutBox")].contains(QStringLiteral("salida")));
+    QVERIFY(alMostrarse[QStringLiteral("salida")].contains(QStringLiteral("salida")));
+    QVERIFY(!alMostrarse[QStringLiteral("salida")].contains(QStringLiteral("reseteador")));
+    QVERIFY(alMostrarse[QStringLiteral("reseteador")].contains(QStringLiteral("reseteador")));
+    QCOMPARE(dialogosHechos(), (QStringList{"AboutBox", "OKBottomDlg", "player", "fingame", "salida",
+                                            "Ganadores", "nueva_partida", "Nuevo_record", "reseteador"}));
+}
