@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "espera.h"
 #include "sistema.h"
 #include "ventana_unica.h"
 
@@ -29,7 +30,7 @@ public:
     bool guardarConReintento(brivanta::FicheroRecords &fichero, const brivanta::ResultadoInsercion &r);
 
     // The disk the sequence reads and writes "datos.dat" through. Its waits for another holder of
-    // the table run the event loop (see esperarAtendiendo).
+    // the table run the event loop (see EsperaAtendida).
     brivanta::SistemaFicheros sistema;
 
     // State of the sequence: the game's total, the rank it entered at (read by the notice), and
@@ -51,9 +52,8 @@ public:
     QPushButton *OKBtn = nullptr;
 
 private:
-    void esperarAtendiendo(int milisegundos);
-    void dejarDeEsperar();
-    bool esperando_ = false;
+    void dejarDeEsperar() { espera_.terminar(); }
+    brivanta::EsperaAtendida espera_;
 };
 
 extern brivanta::VentanaUnica<Tfingame> fingame;

@@ -285,6 +285,7 @@ private slots:
     void recordEscritoSinAsegurarSeMuestra_data();
     void recordEscritoSinAsegurarSeMuestra();
     void esperaPorLaTablaNoCongelaLaVentana();
+    void nombreConElCursorDelJugadorTrasEsperar();
     void nombrePegadoSinControles();
     void etiquetaDeLasCartasRepartidas();
     void puestoDiezYOtraPartidaDelMismoNivel_data();
@@ -1004,6 +1005,55 @@ void PruebaResumenPartida::esperaPorLaTablaNoCongelaLaVentana() {
     QVERIFY(!QGuiApplication::overrideCursor());
     const quint32 total = (Form1->juego().puntos() + Form1->juego().bonus()) % 65536;
     QCOMPARE(campos(leerDatos(), 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
+}
+
+// Another program holds the table for a moment as the summary's OK reads it (a lease: the first
+// opens are refused for now). The read waits under the wait cursor; the notice and the name dialog
+// that follow have the player's own cursor, not the wait's.
+void PruebaResumenPartida::nombreConElCursorDelJugadorTrasEsperar() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    auto armado = std::make_shared<bool>(false); // from the summary's OK on
+    auto rechazadas = std::make_shared<int>(0);
+    auto cursorAlEsperar = std::make_shared<bool>(false);
+    const auto abrir = fingame->sistema.open;
+    fingame->sistema.open = [armado, rechazadas, cursorAlEsperar, abrir](const char *ruta, int flags,
+                                                                         unsigned modo) {
+        if (*armado && (flags & O_CREAT) == 0 && *rechazadas < 2) {
+            if (++*rechazadas == 2)
+                *cursorAlEsperar = QGuiApplication::overrideCursor() != nullptr;
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return abrir(ruta, flags, modo);
+    };
+    // Answers each window once, the summary too: it stays up while its OK waits for the table.
+    // The answer runs from a timer of its own, so this watch goes on inside the windows it opens.
+    QStringList vistos;
+    QMap<QString, bool> conCursor;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || vistos.contains(w->objectName()))
+            return;
+        vistos << w->objectName();
+        conCursor[w->objectName()] = QGuiApplication::overrideCursor() != nullptr;
+        const QString boton =
+            w->objectName() == QLatin1String("nueva_partida") ? QStringLiteral("&No") : QStringLiteral("OK");
+        if (w->objectName() == QLatin1String("fingame"))
+            *armado = true;
+        QTimer::singleShot(0, w, [w, boton] { pulsar(boton)(w); });
+    });
+    vigia.start();
+    ganarPartida();
+    vigia.stop();
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    QCOMPARE(*rechazadas, 2);
+    QVERIFY(*cursorAlEsperar);
+    QVERIFY(!conCursor.value(QStringLiteral("Nuevo_record"), true));
+    QVERIFY(!conCursor.value(QStringLiteral("player"), true));
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 // A name pasted with a tab, a line feed and a control byte, over a table whose first entry, from an
