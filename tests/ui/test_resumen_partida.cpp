@@ -1299,7 +1299,7 @@ void PruebaResumenPartida::ningunDialogoSeHaceAntesDeMostrarse() {
 
     // At each window: that window and the dialogs made before it.
     QMap<QString, QStringList> alMostrarse;
-    const auto anotarY = [&](Accion accion) {
+    const auto anotarY = [&](const Accion &accion) {
         return [&alMostrarse, accion](QWidget *w) {
             alMostrarse[w->objectName()] = dialogosHechos();
             accion(w);
