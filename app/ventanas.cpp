@@ -17,49 +17,31 @@
 
 namespace brivanta {
 
-namespace {
-// Creates a window and sets its global before its own creation step runs, since that step may
-// reach the window through it.
-template <typename T, typename... A> void crear(T *&global, A &&...args) {
-    global = new T(std::forward<A>(args)...);
-    if constexpr (requires(T & t) { t.FormCreate(); })
-        global->FormCreate();
-}
-template <typename T> void destruir(T *&global) {
-    delete global;
-    global = nullptr;
-}
-} // namespace
-
 void crearVentanas(Reloj reloj) {
-    crear(Form1, std::move(reloj));
+    // The dialogs are made when first shown (through their references), not here: start-up pays
+    // for the main window alone.
+    Form1 = new TForm1(std::move(reloj));
+    Form1->FormCreate();
     // The dialogs and the error box take the main window's icon from here; they have none of their
     // own. Taken from the window, so its pictures are decoded once.
     QApplication::setWindowIcon(Form1->windowIcon());
-    crear(AboutBox);
-    crear(OKBottomDlg);
-    crear(player);
-    crear(fingame);
-    crear(salida);
-    crear(Ganadores);
-    crear(nueva_partida);
-    crear(Nuevo_record);
-    crear(reseteador);
-    crear(reintento);
 }
 
 void destruirVentanas() {
-    destruir(reintento);
-    destruir(reseteador);
-    destruir(Nuevo_record);
-    destruir(nueva_partida);
-    destruir(Ganadores);
-    destruir(salida);
-    destruir(fingame);
-    destruir(player);
-    destruir(OKBottomDlg);
-    destruir(AboutBox);
-    destruir(Form1);
+    // Last made, first gone: the reverse of the order in which the set is made when every dialog is
+    // shown in turn.
+    reintento.destruir();
+    reseteador.destruir();
+    Nuevo_record.destruir();
+    nueva_partida.destruir();
+    Ganadores.destruir();
+    salida.destruir();
+    fingame.destruir();
+    player.destruir();
+    OKBottomDlg.destruir();
+    AboutBox.destruir();
+    delete Form1;
+    Form1 = nullptr;
 }
 
 } // namespace brivanta

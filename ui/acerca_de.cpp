@@ -12,7 +12,7 @@
 
 using namespace brivanta;
 
-TAboutBox *AboutBox = nullptr;
+brivanta::VentanaUnica<TAboutBox> AboutBox;
 
 namespace {
 

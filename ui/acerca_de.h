@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 class QFrame;
 class QLabel;
@@ -22,4 +23,4 @@ public:
     QPushButton *OKButton = nullptr;
 };
 
-extern TAboutBox *AboutBox;
+extern brivanta::VentanaUnica<TAboutBox> AboutBox;

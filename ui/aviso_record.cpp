@@ -11,7 +11,7 @@
 
 using namespace brivanta;
 
-TNuevo_record *Nuevo_record = nullptr;
+brivanta::VentanaUnica<TNuevo_record> Nuevo_record;
 
 TNuevo_record::TNuevo_record() : Dialogo(QStringLiteral("Nuevo Record"), QSize(326, 168), true) {
     setObjectName(QStringLiteral("Nuevo_record"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 class QFrame;
 class QLabel;
@@ -24,4 +25,4 @@ public:
     QPushButton *OKBtn = nullptr;
 };
 
-extern TNuevo_record *Nuevo_record;
+extern brivanta::VentanaUnica<TNuevo_record> Nuevo_record;

@@ -15,7 +15,7 @@
 
 using namespace brivanta;
 
-TOKBottomDlg *OKBottomDlg = nullptr;
+brivanta::VentanaUnica<TOKBottomDlg> OKBottomDlg;
 
 namespace {
 

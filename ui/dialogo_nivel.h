@@ -5,6 +5,7 @@
 
 #include "dialogo.h"
 #include "juego.h"
+#include "ventana_unica.h"
 
 class QFrame;
 class QLabel;
@@ -50,4 +51,4 @@ private:
     int altoExterior_ = 0;
 };
 
-extern TOKBottomDlg *OKBottomDlg;
+extern brivanta::VentanaUnica<TOKBottomDlg> OKBottomDlg;

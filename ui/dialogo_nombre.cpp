@@ -17,7 +17,7 @@
 
 using namespace brivanta;
 
-Tplayer *player = nullptr;
+brivanta::VentanaUnica<Tplayer> player;
 
 namespace {
 

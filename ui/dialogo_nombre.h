@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 class QFrame;
 class QLabel;
@@ -23,4 +24,4 @@ public:
     QPushButton *OKBtn = nullptr;
 };
 
-extern Tplayer *player;
+extern brivanta::VentanaUnica<Tplayer> player;

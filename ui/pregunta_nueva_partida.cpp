@@ -10,7 +10,7 @@
 
 using namespace brivanta;
 
-Tnueva_partida *nueva_partida = nullptr;
+brivanta::VentanaUnica<Tnueva_partida> nueva_partida;
 
 Tnueva_partida::Tnueva_partida() : Dialogo(QStringLiteral("Nueva Partida"), QSize(303, 102), true) {
     setObjectName(QStringLiteral("nueva_partida"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 class QLabel;
 class QPushButton;
@@ -19,4 +20,4 @@ public:
     QPushButton *CancelBtn = nullptr;
 };
 
-extern Tnueva_partida *nueva_partida;
+extern brivanta::VentanaUnica<Tnueva_partida> nueva_partida;

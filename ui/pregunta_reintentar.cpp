@@ -8,7 +8,7 @@
 
 using namespace brivanta;
 
-Treintento *reintento = nullptr;
+brivanta::VentanaUnica<Treintento> reintento;
 
 Treintento::Treintento() : Dialogo(QStringLiteral("Guardar Record"), QSize(363, 102), true) {
     setObjectName(QStringLiteral("reintento"));

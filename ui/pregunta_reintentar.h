@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogo.h"
+#include "ventana_unica.h"
 
 class QLabel;
 class QPushButton;
@@ -18,4 +19,4 @@ public:
     QPushButton *CancelBtn = nullptr;
 };
 
-extern Treintento *reintento;
+extern brivanta::VentanaUnica<Treintento> reintento;

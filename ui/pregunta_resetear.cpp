@@ -2,16 +2,18 @@
 #include "pregunta_resetear.h"
 
 #include "controles.h"
+#include "disco.h"
 #include "fichero.h"
 #include "filas.h"
 #include "tabla_records.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace brivanta;
 
-Treseteador *reseteador = nullptr;
+brivanta::VentanaUnica<Treseteador> reseteador;
 
 Treseteador::Treseteador() : Dialogo(QStringLiteral("Resetear Tabla de Records"), QSize(454, 91), true) {
     setObjectName(QStringLiteral("reseteador"));
@@ -27,19 +29,25 @@ Treseteador::Treseteador() : Dialogo(QStringLiteral("Resetear Tabla de Records")
     nobtn = botonEn(this, QStringLiteral("nobtn"), QStringLiteral("&No"), QRect(245, 61, 75, 25));
     boton(nobtn, Cancelar);
     botonCancelar(nobtn);
+    sistema = discoAtendido(espera_);
 }
 
-void Treseteador::OKBtnClick() { inicializar_fichero(); }
+void Treseteador::OKBtnClick() {
+    const auto cursor = qScopeGuard([this] { espera_.terminar(); });
+    inicializar_fichero(sistema);
+}
 
-void Treseteador::inicializar_fichero(bool soloSiFalta) {
+void Treseteador::inicializar_fichero(const SistemaFicheros &disco, bool soloSiFalta) {
     const auto cuando = soloSiFalta ? FicheroRecords::Cuando::SiFalta : FicheroRecords::Cuando::Siempre;
-    FicheroRecords().inicializar(
-        [](int i) {
-            const TFila &fila = filas[static_cast<std::size_t>(i)];
-            if (fila.nombre)
-                ponerTexto(fila.nombre, QString::fromStdU32String(textoNombreMarcador(i)));
-            if (fila.puntos)
-                ponerTexto(fila.puntos, QString::fromStdU32String(textoPuntosFila(TRegistro::marcador())));
-        },
-        cuando);
+    FicheroRecords("datos.dat", disco)
+        .inicializar(
+            [](int i) {
+                const TFila &fila = filas[static_cast<std::size_t>(i)];
+                if (fila.nombre)
+                    ponerTexto(fila.nombre, QString::fromStdU32String(textoNombreMarcador(i)));
+                if (fila.puntos)
+                    ponerTexto(fila.puntos,
+                               QString::fromStdU32String(textoPuntosFila(TRegistro::marcador())));
+            },
+            cuando);
 }

@@ -9,7 +9,7 @@
 
 using namespace brivanta;
 
-Tsalida *salida = nullptr;
+brivanta::VentanaUnica<Tsalida> salida;
 
 Tsalida::Tsalida() : Dialogo(QStringLiteral("Salir del Juego"), QSize(323, 81), true) {
     setObjectName(QStringLiteral("salida"));

@@ -4,6 +4,7 @@
 #include "aviso_record.h"
 #include "clasificacion.h"
 #include "controles.h"
+#include "disco.h"
 #include "error.h"
 #include "fichero.h"
 #include "pregunta_nueva_partida.h"
@@ -13,13 +14,10 @@
 #include "tabla_records.h"
 #include "ventana_principal.h"
 
-#include <QEventLoop>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <optional>
 #include <stdexcept>
@@ -28,7 +26,7 @@
 
 using namespace brivanta;
 
-Tfingame *fingame = nullptr;
+brivanta::VentanaUnica<Tfingame> fingame;
 
 const char *const brivanta::kTextoRecordSinAsegurar =
     "Su record está en la tabla, pero no se ha podido asegurar en el disco: ";
@@ -66,27 +64,7 @@ Tfingame::Tfingame() : Dialogo(QStringLiteral("Juego Finalizado"), QSize(344, 23
     OKBtn = botonOK(this, QStringLiteral("OKBtn"), {136, 204, 75, 25});
     boton(OKBtn, Confirmar, [this] { OKBtnClick(); });
 
-    sistema = SistemaFicheros::posix();
-    sistema.esperar = [this](int ms) { esperarAtendiendo(ms); };
-}
-
-// Another game or program holds the table for a moment. The wait shows the wait cursor and runs
-// the event loop, so the window repaints and its timer ticks as inside any dialog; the player's
-// clicks and keys are held until it ends, so nothing else is started meanwhile.
-void Tfingame::esperarAtendiendo(int milisegundos) {
-    if (!esperando_) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        esperando_ = true;
-    }
-    QEventLoop bucle;
-    QTimer::singleShot(milisegundos, &bucle, &QEventLoop::quit);
-    bucle.exec(QEventLoop::ExcludeUserInputEvents);
-}
-
-void Tfingame::dejarDeEsperar() {
-    if (esperando_)
-        QGuiApplication::restoreOverrideCursor();
-    esperando_ = false;
+    sistema = discoAtendido(espera_);
 }
 
 void Tfingame::FormActivate() {
@@ -95,8 +73,10 @@ void Tfingame::FormActivate() {
     ponerTexto(Label6, Form1->score->text() + QStringLiteral(" Ptos."));
     total = static_cast<std::uint16_t>(Form1->juego().bonus() + Form1->juego().puntos());
     ponerTexto(Label9, QString::number(total) + QStringLiteral(" Ptos."));
+    const auto cursor = qScopeGuard([this] { dejarDeEsperar(); });
+    // Made on the system's disk, as the records window makes it, waiting as any wait here does.
     if (!FicheroRecords().existe())
-        reseteador->inicializar_fichero(true);
+        Treseteador::inicializar_fichero(discoAtendido(espera_), true);
 }
 
 void Tfingame::OKBtnClick() {
@@ -115,7 +95,7 @@ void Tfingame::OKBtnClick() {
         try {
             // A table gone since the summary was shown is made again, as the summary makes it.
             if (otraVez && !fichero.existe())
-                reseteador->inicializar_fichero(true);
+                Treseteador::inicializar_fichero(discoAtendido(espera_), true);
             r = insertar(fichero, total, nivel, [this](int i) {
                 dejarDeEsperar();
                 puesto = static_cast<std::uint16_t>(i);

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "dialogo.h"
+#include "espera.h"
 #include "sistema.h"
+#include "ventana_unica.h"
 
 #include <cstdint>
 
@@ -28,7 +30,7 @@ public:
     bool guardarConReintento(brivanta::FicheroRecords &fichero, const brivanta::ResultadoInsercion &r);
 
     // The disk the sequence reads and writes "datos.dat" through. Its waits for another holder of
-    // the table run the event loop (see esperarAtendiendo).
+    // the table run the event loop (see EsperaAtendida).
     brivanta::SistemaFicheros sistema;
 
     // State of the sequence: the game's total, the rank it entered at (read by the notice), and
@@ -50,12 +52,11 @@ public:
     QPushButton *OKBtn = nullptr;
 
 private:
-    void esperarAtendiendo(int milisegundos);
-    void dejarDeEsperar();
-    bool esperando_ = false;
+    void dejarDeEsperar() { espera_.terminar(); }
+    brivanta::EsperaAtendida espera_;
 };
 
-extern Tfingame *fingame;
+extern brivanta::VentanaUnica<Tfingame> fingame;
 
 namespace brivanta {
 // Before the system's error, when a save wrote the whole table and only its flush to disk failed.

@@ -2,6 +2,7 @@
 #include "tabla_records.h"
 
 #include "controles.h"
+#include "disco.h"
 #include "fichero.h"
 #include "filas.h"
 #include "imagenes.h"
@@ -14,12 +15,13 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <algorithm>
 
 using namespace brivanta;
 
-TGanadores *Ganadores = nullptr;
+brivanta::VentanaUnica<TGanadores> Ganadores;
 std::array<TFila, 11> filas;
 
 namespace {
@@ -47,6 +49,7 @@ const QString kDificil = QStringLiteral("Difícil");
 
 TGanadores::TGanadores() : Dialogo(QStringLiteral("Tabla de Records"), kCliente, true) {
     setObjectName(QStringLiteral("Ganadores"));
+    sistema = discoAtendido(espera_);
     setFont(fuente("Liberation Sans", 11));
     const QFont letraFila = fuente("Liberation Sans", 16);
 
@@ -160,9 +163,11 @@ void TGanadores::carga() {
     const QPixmap d = icono(QStringLiteral("Graphics\\d.ico"));
     const QPixmap f = icono(QStringLiteral("Graphics\\f.ico"));
 
-    FicheroRecords fichero;
+    // The wait cursor goes with the load, also when it fails.
+    const auto cursor = qScopeGuard([this] { espera_.terminar(); });
+    FicheroRecords fichero("datos.dat", sistema);
     if (!fichero.existe())
-        reseteador->inicializar_fichero(true);
+        Treseteador::inicializar_fichero(sistema, true);
 
     fichero.leer([&](int r, const TRegistro &e) {
         const TFila &fila = filas[static_cast<std::size_t>(r)];

@@ -4,6 +4,9 @@
 #pragma once
 
 #include "dialogo.h"
+#include "espera.h"
+#include "sistema.h"
+#include "ventana_unica.h"
 
 #include <QPointer>
 
@@ -39,6 +42,10 @@ public:
     // The designed layout, or a wider one where a name shown would reach its score.
     void colocar();
 
+    // The disk the window reads "datos.dat" through; its waits for another holder of the table
+    // keep the windows alive.
+    brivanta::SistemaFicheros sistema;
+
     QPushButton *OKBtn = nullptr;
     QPushButton *BitBtn1 = nullptr;
     QFrame *Panel2 = nullptr;
@@ -58,6 +65,7 @@ public:
 private:
     // Everything right of the names `mas` pixels further right, the window that much wider.
     void ensanchar(int mas);
+    brivanta::EsperaAtendida espera_;
 };
 
-extern TGanadores *Ganadores;
+extern brivanta::VentanaUnica<TGanadores> Ganadores;

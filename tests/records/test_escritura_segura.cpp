@@ -876,6 +876,112 @@ TEST_F(Escritura, EnlaceAjenoEnCarpetaCompartidaNoSeSigue) {
     conModo(carpeta_, 0700);
 }
 
+// A folder the player may not look at (its stat refused) cannot be shown to be shared: another
+// user's link there is followed, and the open gives its own result (the table it names, read;
+// "File not found" for a name that leads nowhere), not "File access denied".
+TEST_F(Escritura, CarpetaQueNoSeDejaMirarNoNiegaElEnlace) {
+    conModo(carpeta_, 01777);
+    const std::string carpeta = carpeta_ + "/";
+    for (const bool existe : {true, false}) {
+        SCOPED_TRACE(existe ? "con destino" : "sin destino");
+        vaciar(carpeta_);
+        const std::string destino = ruta("otra.dat");
+        if (existe)
+            escribirBytes(destino, unir(entradasRaras(10)));
+        enlazar(destino, ruta());
+        auto falsa = std::make_shared<Falsa>();
+        falsa->euid = ::geteuid() + 1; // the link is not the player's
+        brivanta::SistemaFicheros sf = conFallo(falsa);
+        const auto stat = sf.stat;
+        sf.stat = [stat, carpeta](const char *r, struct stat *st) {
+            if (carpeta == r) {
+                errno = EACCES;
+                return -1;
+            }
+            return stat(r, st);
+        };
+        FicheroRecords f(ruta(), sf);
+        int leidas = 0;
+        const auto leer = [&] {
+            f.leer([&](int i, const TRegistro &) {
+                ++leidas;
+                return i + 1;
+            });
+        };
+        if (existe) {
+            EXPECT_NO_THROW(leer());
+            EXPECT_EQ(leidas, 10);
+        } else {
+            esperarErrorES(leer, 2, "File not found");
+        }
+    }
+    conModo(carpeta_, 0700);
+}
+
+// The name checked is a table, but another user swaps it for a link to the player's file just
+// before the open. The open does not follow it: the link is looked at again, refused as another
+// user's in a shared folder, and the player's file is neither read as the table nor written.
+TEST_F(Escritura, EnlaceCambiadoJustoAntesDeAbrirNoSeSigue) {
+    conModo(carpeta_, 01777);
+    const unsigned otro = ::geteuid() + 2; // neither the player nor the folder's owner
+    const Bytes notas = unir(entradasRaras(10));
+    const std::string deljugador = ruta("notas.dat");
+    for (const bool escribir : {false, true}) {
+        SCOPED_TRACE(escribir ? "reset" : "lectura");
+        vaciar(carpeta_);
+        escribirBytes(deljugador, notas);
+        // A second name: a table reached through it would be written in place, into the notes.
+        ASSERT_EQ(::link(deljugador.c_str(), ruta("notas2.dat").c_str()), 0);
+        escribirBytes(ruta(), diezMarcadores());
+        auto falsa = std::make_shared<Falsa>();
+        falsa->euid = ::geteuid() + 1;
+        falsa->antes = [&](Paso p) {
+            struct stat st {};
+            if (p == Paso::AbrirTabla && ::lstat(ruta().c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+                ASSERT_EQ(::unlink(ruta().c_str()), 0);
+                enlazar(deljugador, ruta());
+            }
+        };
+        brivanta::SistemaFicheros sf = conFallo(falsa);
+        const auto lstat = sf.lstat;
+        sf.lstat = [lstat, otro](const char *r, struct stat *st) {
+            const int res = lstat(r, st);
+            if (res == 0 && S_ISLNK(st->st_mode))
+                st->st_uid = otro;
+            return res;
+        };
+        FicheroRecords f(ruta(), sf);
+        if (escribir)
+            esperarErrorES([&] { f.inicializar(); }, 5, "File access denied");
+        else
+            esperarErrorES([&] { f.leer([](int i, const TRegistro &) { return i + 1; }); }, 5,
+                           "File access denied");
+        EXPECT_EQ(leerBytes(deljugador), notas);
+    }
+    conModo(carpeta_, 0700);
+}
+
+// The attributes of an open file come sorted by name, whatever order the file system lists them
+// in, so two files with the same ones compare equal.
+TEST_F(Escritura, AtributosOrdenadosPorNombre) {
+    escribirBytes(ruta(), diezMarcadores());
+    const int fd = ::open(ruta().c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_NE(fd, -1);
+    if (::fsetxattr(fd, "user.b", "2", 1, 0) != 0) {
+        ::close(fd);
+        GTEST_SKIP() << "no user attributes on this file system";
+    }
+    ASSERT_EQ(::fsetxattr(fd, "user.a", "1", 1, 0), 0);
+    brivanta::Atributos atributos;
+    ASSERT_EQ(brivanta::SistemaFicheros::posix().atributos(fd, atributos), 0);
+    ::close(fd);
+    std::vector<std::pair<std::string, std::string>> usuario;
+    for (const auto &a : atributos)
+        if (a.first.rfind("user.", 0) == 0)
+            usuario.push_back(a);
+    EXPECT_EQ(usuario, (std::vector<std::pair<std::string, std::string>>{{"user.a", "1"}, {"user.b", "2"}}));
+}
+
 // Runs `hacer` in a child process as `uid`, without root's groups; its exit status.
 int comoUsuario(uid_t uid, const std::function<int()> &hacer) {
     const pid_t hijo = ::fork();

@@ -1,7 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entorno.h"
 
+#include "acerca_de.h"
+#include "aviso_record.h"
 #include "dialogo_nivel.h"
+#include "dialogo_nombre.h"
+#include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
+#include "pregunta_resetear.h"
+#include "pregunta_salir.h"
+#include "resumen_partida.h"
+#include "tabla_records.h"
 #include "ventana_principal.h"
 #include "ventanas.h"
 
@@ -22,6 +31,26 @@ namespace prueba {
 brivanta::Reloj relojGuionado(int inicioMs) {
     auto ms = std::make_shared<long long>(inicioMs);
     return [ms] { return brivanta::horaDe((*ms)++); };
+}
+
+QWidget *ventanaLlamada(const QString &nombre) {
+    const std::pair<const char *, std::function<QWidget *()>> ventanas[] = {
+        {"Form1", [] { return Form1; }},
+        {"AboutBox", [] { return AboutBox.get(); }},
+        {"OKBottomDlg", [] { return OKBottomDlg.get(); }},
+        {"player", [] { return player.get(); }},
+        {"fingame", [] { return fingame.get(); }},
+        {"salida", [] { return salida.get(); }},
+        {"Ganadores", [] { return Ganadores.get(); }},
+        {"nueva_partida", [] { return nueva_partida.get(); }},
+        {"Nuevo_record", [] { return Nuevo_record.get(); }},
+        {"reseteador", [] { return reseteador.get(); }},
+        {"reintento", [] { return reintento.get(); }},
+    };
+    for (const auto &[n, ventana] : ventanas)
+        if (nombre == QLatin1String(n))
+            return ventana();
+    return nullptr;
 }
 
 Entorno::Entorno(const QString &sinFichero, const QString &graficos) {

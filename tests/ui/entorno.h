@@ -53,6 +53,10 @@ bool ningunModalAbierto();
 
 QAbstractButton *botonConTexto(QWidget *ventana, const QString &texto);
 
+// The window of that object name ("Form1", "AboutBox", ...), asked for through its reference as
+// the game does, so a dialog not shown yet is made; null for a name of none.
+QWidget *ventanaLlamada(const QString &nombre);
+
 // Where a control should stand, and what it should read (width -1: a label that fits its text;
 // empty text: not checked).
 struct Sitio {

@@ -501,10 +501,7 @@ private slots:
             QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral(", "))));
             return;
         }
-        QWidget *w = nullptr;
-        for (QWidget *v : QApplication::topLevelWidgets())
-            if (v->objectName() == ventana)
-                w = v;
+        QWidget *w = ventanaLlamada(ventana);
         QVERIFY(w);
         int dibujos = 0;
         const QStringList faltan = dibujosSinNombre(w, &dibujos);
@@ -531,10 +528,7 @@ private slots:
                          QStringLiteral("Disk full."), QMessageBox::Ok);
         QWidget *w = &caja;
         if (ventana != QLatin1String("cajaError")) {
-            w = nullptr;
-            for (QWidget *v : QApplication::topLevelWidgets())
-                if (v->objectName() == ventana)
-                    w = v;
+            w = ventanaLlamada(ventana);
         }
         QVERIFY(w);
         brivanta::ponerBarraTitulo(w, conCaja);

@@ -82,7 +82,7 @@ void PruebaArranque::primeraPantallaSinLectoresDeImagen() {
     Form1->show();
     Form1->activateWindow();
     QTRY_VERIFY_WITH_TIMEOUT(primero && !QApplication::activeModalWidget(), 5000);
-    QCOMPARE(primero, OKBottomDlg);
+    QCOMPARE(primero, OKBottomDlg.get());
     QCOMPARE(alDialogo, QStringList());
 
     QStringList vistas;

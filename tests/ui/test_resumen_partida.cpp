@@ -3,10 +3,15 @@
 // "datos.dat", driven through real games on the board.
 #include "entorno.h"
 
+#include "acerca_de.h"
 #include "aviso_record.h"
 #include "ayuda.h"
 #include "dialogo_nivel.h"
 #include "dialogo_nombre.h"
+#include "pregunta_nueva_partida.h"
+#include "pregunta_reintentar.h"
+#include "pregunta_resetear.h"
+#include "pregunta_salir.h"
 #include "resumen_partida.h"
 #include "tabla_records.h"
 #include "ventana_principal.h"
@@ -280,12 +285,14 @@ private slots:
     void recordEscritoSinAsegurarSeMuestra_data();
     void recordEscritoSinAsegurarSeMuestra();
     void esperaPorLaTablaNoCongelaLaVentana();
+    void nombreConElCursorDelJugadorTrasEsperar();
     void nombrePegadoSinControles();
     void etiquetaDeLasCartasRepartidas();
     void puestoDiezYOtraPartidaDelMismoNivel_data();
     void puestoDiezYOtraPartidaDelMismoNivel();
     void conLaAyudaAbiertaCadaDialogoEsDelTablero_data();
     void conLaAyudaAbiertaCadaDialogoEsDelTablero();
+    void ningunDialogoSeHaceAntesDeMostrarse();
 };
 
 void PruebaResumenPartida::ventanasConSusControles() {
@@ -1000,6 +1007,55 @@ void PruebaResumenPartida::esperaPorLaTablaNoCongelaLaVentana() {
     QCOMPARE(campos(leerDatos(), 1), QByteArray("Jugador|") + QByteArray::number(total) + "|f");
 }
 
+// Another program holds the table for a moment as the summary's OK reads it (a lease: the first
+// opens are refused for now). The read waits under the wait cursor; the notice and the name dialog
+// that follow have the player's own cursor, not the wait's.
+void PruebaResumenPartida::nombreConElCursorDelJugadorTrasEsperar() {
+    prueba::Entorno env;
+    env.arrancar(1);
+    auto armado = std::make_shared<bool>(false); // from the summary's OK on
+    auto rechazadas = std::make_shared<int>(0);
+    auto cursorAlEsperar = std::make_shared<bool>(false);
+    const auto abrir = fingame->sistema.open;
+    fingame->sistema.open = [armado, rechazadas, cursorAlEsperar, abrir](const char *ruta, int flags,
+                                                                         unsigned modo) {
+        if (*armado && (flags & O_CREAT) == 0 && *rechazadas < 2) {
+            if (++*rechazadas == 2)
+                *cursorAlEsperar = QGuiApplication::overrideCursor() != nullptr;
+            errno = EWOULDBLOCK;
+            return -1;
+        }
+        return abrir(ruta, flags, modo);
+    };
+    // Answers each window once, the summary too: it stays up while its OK waits for the table.
+    // The answer runs from a timer of its own, so this watch goes on inside the windows it opens.
+    QStringList vistos;
+    QMap<QString, bool> conCursor;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || vistos.contains(w->objectName()))
+            return;
+        vistos << w->objectName();
+        conCursor[w->objectName()] = QGuiApplication::overrideCursor() != nullptr;
+        const QString boton =
+            w->objectName() == QLatin1String("nueva_partida") ? QStringLiteral("&No") : QStringLiteral("OK");
+        if (w->objectName() == QLatin1String("fingame"))
+            *armado = true;
+        QTimer::singleShot(0, w, [w, boton] { pulsar(boton)(w); });
+    });
+    vigia.start();
+    ganarPartida();
+    vigia.stop();
+    QCOMPARE(vistos, (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    QCOMPARE(*rechazadas, 2);
+    QVERIFY(*cursorAlEsperar);
+    QVERIFY(!conCursor.value(QStringLiteral("Nuevo_record"), true));
+    QVERIFY(!conCursor.value(QStringLiteral("player"), true));
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
 // A name pasted with a tab, a line feed and a control byte, over a table whose first entry, from an
 // old file, holds control bytes: the new name is stored without them, and both rows read on one
 // line, the old entry's bytes going back to the file untouched.
@@ -1208,3 +1264,87 @@ void PruebaResumenPartida::conLaAyudaAbiertaCadaDialogoEsDelTablero() {
 
 QTEST_MAIN(PruebaResumenPartida)
 #include "test_resumen_partida.moc"
+
+// The dialogs made so far, in the window table's order; asks without making any.
+QStringList dialogosHechos() {
+    QStringList hechos;
+    const std::pair<const char *, bool> dialogos[] = {{"AboutBox", AboutBox.hecha()},
+                                                      {"OKBottomDlg", OKBottomDlg.hecha()},
+                                                      {"player", player.hecha()},
+                                                      {"fingame", fingame.hecha()},
+                                                      {"salida", salida.hecha()},
+                                                      {"Ganadores", Ganadores.hecha()},
+                                                      {"nueva_partida", nueva_partida.hecha()},
+                                                      {"Nuevo_record", Nuevo_record.hecha()},
+                                                      {"reseteador", reseteador.hecha()},
+                                                      {"reintento", reintento.hecha()}};
+    for (const auto &[nombre, hecho] : dialogos)
+        if (hecho)
+            hechos << QString::fromLatin1(nombre);
+    return hechos;
+}
+
+// Start-up makes the main window alone; every dialog is made when it is first shown and not
+// before: the difficulty dialog at the first activation, the end-of-game windows as the sequence
+// reaches them (the summary making a missing table makes no reset dialog), the others from their
+// commands. The question after a failed save is never made in a game that saves.
+void PruebaResumenPartida::ningunDialogoSeHaceAntesDeMostrarse() {
+    prueba::Entorno env;
+    QCOMPARE(dialogosHechos(), QStringList());
+    for (const QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY2(!qobject_cast<const QDialog *>(w), qPrintable(w->objectName()));
+    env.arrancar(1);
+    QCOMPARE(dialogosHechos(), QStringList{"OKBottomDlg"});
+    QVERIFY(!QFile::exists(QStringLiteral("datos.dat")));
+
+    // At each window: that window and the dialogs made before it.
+    QMap<QString, QStringList> alMostrarse;
+    const auto anotarY = [&](const Accion &accion) {
+        return [&alMostrarse, accion](QWidget *w) {
+            alMostrarse[w->objectName()] = dialogosHechos();
+            accion(w);
+        };
+    };
+    {
+        Guion g{{QStringLiteral("fingame"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("Nuevo_record"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("player"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("Ganadores"), anotarY(pulsar(QStringLiteral("OK")))},
+                {QStringLiteral("nueva_partida"), anotarY(pulsar(QStringLiteral("&No")))}};
+        ganarPartida();
+        QCOMPARE(g.vistos(),
+                 (QStringList{"fingame", "Nuevo_record", "player", "Ganadores", "nueva_partida"}));
+    }
+    QCOMPARE(alMostrarse[QStringLiteral("fingame")], (QStringList{"OKBottomDlg", "fingame"}));
+    QCOMPARE(alMostrarse[QStringLiteral("Nuevo_record")],
+             (QStringList{"OKBottomDlg", "fingame", "Nuevo_record"}));
+    QCOMPARE(alMostrarse[QStringLiteral("player")],
+             (QStringList{"OKBottomDlg", "player", "fingame", "Nuevo_record"}));
+    QCOMPARE(alMostrarse[QStringLiteral("Ganadores")],
+             (QStringList{"OKBottomDlg", "player", "fingame", "Ganadores", "Nuevo_record"}));
+    QCOMPARE(alMostrarse[QStringLiteral("nueva_partida")],
+             (QStringList{"OKBottomDlg", "player", "fingame", "Ganadores", "nueva_partida", "Nuevo_record"}));
+
+    {
+        Guion g{{QStringLiteral("AboutBox"), anotarY(pulsar(QStringLiteral("OK")))}};
+        Form1->Acercade1Click();
+    }
+    {
+        Guion g{{QStringLiteral("salida"), anotarY(pulsar(QStringLiteral("NO")))}};
+        Form1->Salir1Click();
+    }
+    {
+        Guion g{{QStringLiteral("Ganadores"),
+                 [](QWidget *w) { w->findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click(); }},
+                {QStringLiteral("reseteador"), anotarY(pulsar(QStringLiteral("&No")))},
+                {QStringLiteral("Ganadores"), pulsar(QStringLiteral("OK"))}};
+        Form1->Records1Click();
+    }
+    QVERIFY(alMostrarse[QStringLiteral("AboutBox")].contains(QStringLiteral("AboutBox")));
+    QVERIFY(!alMostrarse[QStringLiteral("AboutBox")].contains(QStringLiteral("salida")));
+    QVERIFY(alMostrarse[QStringLiteral("salida")].contains(QStringLiteral("salida")));
+    QVERIFY(!alMostrarse[QStringLiteral("salida")].contains(QStringLiteral("reseteador")));
+    QVERIFY(alMostrarse[QStringLiteral("reseteador")].contains(QStringLiteral("reseteador")));
+    QCOMPARE(dialogosHechos(), (QStringList{"AboutBox", "OKBottomDlg", "player", "fingame", "salida",
+                                            "Ganadores", "nueva_partida", "Nuevo_record", "reseteador"}));
+}

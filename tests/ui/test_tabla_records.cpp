@@ -4,6 +4,7 @@
 #include "entorno.h"
 
 #include "dialogo.h"
+#include "filas.h"
 #include "imagenes.h"
 #include "pregunta_resetear.h"
 #include "tabla_records.h"
@@ -12,6 +13,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,13 +21,19 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using prueba::comprobarSitio;
 using prueba::Sitio;
@@ -144,6 +152,8 @@ private slots:
     void imagenesDeNivelConNombre();
     void barraPropiaEnCualquierAncho_data();
     void barraPropiaEnCualquierAncho();
+    void esperaPorLaTablaNoCongelaLaVentana_data();
+    void esperaPorLaTablaNoCongelaLaVentana();
 };
 
 namespace {
@@ -755,3 +765,123 @@ void PruebaTablaRecords::barraPropiaEnCualquierAncho() {
 
 QTEST_MAIN(PruebaTablaRecords)
 #include "test_tabla_records.moc"
+
+void PruebaTablaRecords::esperaPorLaTablaNoCongelaLaVentana_data() {
+    QTest::addColumn<bool>("resetear");
+    QTest::newRow("cargar la tabla") << false;
+    QTest::newRow("resetear la tabla") << true;
+}
+
+// Another program holds the table as the records window loads it (a lease: every open is refused
+// for now), or another game holds its lock as a reset writes it. While the window waits, the event
+// loop goes on under the wait cursor: the main window repaints and its timer ticks, and the test's
+// own watch, which lets the table go only after two ticks, runs. Then the load or the reset ends as
+// usual, and the cursor is the player's again.
+void PruebaTablaRecords::esperaPorLaTablaNoCongelaLaVentana() {
+    QFETCH(bool, resetear);
+    prueba::Entorno env;
+    env.arrancar();
+    escribirDatos(tablaDe('d'));
+
+    struct Estado {
+        bool ocupada = false; // the lease: the table refuses every open
+        int cerrojo = -1;     // the other game's lock
+        int tics = 0;         // ticks of the main window's timer under the wait cursor
+        int pintados = 0;     // paints of the main window under the wait cursor
+        bool soltada = false;
+        int fase = 0;
+        QStringList errores;
+        QString fila1;
+    } e;
+    const auto esperando = [] {
+        const QCursor *c = QGuiApplication::overrideCursor();
+        return c && c->shape() == Qt::WaitCursor;
+    };
+    struct Contador : QObject {
+        std::function<void(QEvent *)> visto;
+        bool eventFilter(QObject *, QEvent *ev) override {
+            visto(ev);
+            return false;
+        }
+    } contador;
+    contador.visto = [&](QEvent *ev) {
+        if (!esperando())
+            return;
+        if (ev->type() == QEvent::Timer)
+            ++e.tics;
+        if (ev->type() == QEvent::Paint)
+            ++e.pintados;
+    };
+    Form1->Timer1->installEventFilter(&contador);
+    Form1->installEventFilter(&contador);
+
+    if (!resetear) {
+        e.ocupada = true;
+        const auto abrir = Ganadores->sistema.open;
+        Ganadores->sistema.open = [&e, abrir](const char *ruta, int flags, unsigned modo) {
+            if (e.ocupada && (flags & O_CREAT) == 0) {
+                errno = EWOULDBLOCK;
+                return -1;
+            }
+            return abrir(ruta, flags, modo);
+        };
+    }
+    // The watch: a timer of the test's own, which fires only while some event loop runs.
+    QTimer vigia;
+    vigia.setInterval(10);
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            e.errores << caja->text();
+            caja->done(QMessageBox::Ok);
+            return;
+        }
+        if (esperando()) {
+            Form1->update();
+            if (e.tics >= 2 && e.pintados > 0 && !e.soltada) {
+                e.soltada = true;
+                e.ocupada = false;
+                if (e.cerrojo != -1)
+                    ::close(e.cerrojo);
+                e.cerrojo = -1;
+            }
+            return;
+        }
+        if (QApplication::activeModalWidget() != Ganadores.get() || Ganadores->vecesMostrado() == 0)
+            return;
+        if (resetear && e.fase == 0) {
+            // The table is shown; another game takes its lock, and the player resets it.
+            e.fase = 1;
+            e.cerrojo = ::open("datos.dat", O_RDWR | O_CLOEXEC);
+            QVERIFY(e.cerrojo != -1 && ::flock(e.cerrojo, LOCK_EX | LOCK_NB) == 0);
+            QTimer::singleShot(0, [] { resetearDesdeLaTabla(); });
+            return;
+        }
+        if (e.fase == 2 ||
+            (resetear && e.fase == 1 && !reseteador->isVisible() && (e.soltada || !e.errores.isEmpty())) ||
+            (!resetear && (e.soltada || !e.errores.isEmpty()))) {
+            e.fase = 2;
+            e.fila1 = Ganadores->Label[1]->text();
+            Ganadores->OKBtn->click();
+        }
+    });
+    vigia.start();
+    Form1->Records1Click();
+    vigia.stop();
+    Form1->Timer1->removeEventFilter(&contador);
+    Form1->removeEventFilter(&contador);
+    if (e.cerrojo != -1)
+        ::close(e.cerrojo);
+
+    QCOMPARE(e.errores, QStringList());
+    QVERIFY(e.soltada);
+    QVERIFY2(e.tics >= 2, qPrintable(QString::number(e.tics)));
+    QVERIFY(e.pintados > 0);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(e.fila1, resetear ? QString::fromStdU32String(brivanta::textoNombreMarcador(1))
+                               : QStringLiteral("1.- Nombre1"));
+    QFile tabla(QStringLiteral("datos.dat"));
+    QVERIFY(tabla.open(QIODevice::ReadOnly));
+    const QByteArray datos = tabla.readAll();
+    QCOMPARE(datos.size(), 160);
+    QCOMPARE(datos == tablaDe('d'), !resetear);
+}

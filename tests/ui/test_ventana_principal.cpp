@@ -24,10 +24,12 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -53,6 +55,19 @@ std::pair<int, int> pareja(int figura) {
                 return {a, k};
         }
     return {a, 0};
+}
+
+// What a dialog's controls show: every label's, button's and edit box's text, and which buttons
+// are checked.
+QStringList estadoDe(const QWidget *d) {
+    QStringList estado;
+    for (const QWidget *c : d->findChildren<QWidget *>()) {
+        QString linea = c->objectName() + QStringLiteral(": ") + textoDe(c);
+        if (const auto *b = qobject_cast<const QAbstractButton *>(c); b && b->isCheckable())
+            linea += b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]");
+        estado << linea;
+    }
+    return estado;
 }
 
 } // namespace
@@ -86,6 +101,56 @@ private slots:
 
     // What the window manager is asked to put on each title bar: a close box where the window has
     // one, a minimise button on the main window only, and no maximise button anywhere.
+    // Each dialog is one object, reused: at its second showing it is the same window, and its
+    // controls show what they showed when the first closed (the name typed, the level chosen, the
+    // texts its labels were given), whenever it was made.
+    void segundaVezCadaDialogoConservaSusControles_data() {
+        QTest::addColumn<QString>("ventana");
+        for (const char *v : {"AboutBox", "OKBottomDlg", "player", "fingame", "salida", "Ganadores",
+                              "nueva_partida", "Nuevo_record", "reseteador", "reintento"})
+            QTest::newRow(v) << QString::fromLatin1(v);
+    }
+    void segundaVezCadaDialogoConservaSusControles() {
+        QFETCH(QString, ventana);
+        Entorno env;
+        env.arrancar(1);
+        QWidget *primera = nullptr;
+        QStringList alCerrar;
+        alAparecerModal([&](QWidget *w) {
+            primera = w;
+            // The player's own changes: a name typed, the last choice of a group.
+            for (QLineEdit *e : w->findChildren<QLineEdit *>()) {
+                e->clear();
+                QTest::keyClicks(e, QStringLiteral("Ana"));
+            }
+            const auto radios = w->findChildren<QRadioButton *>();
+            if (!radios.isEmpty())
+                radios.last()->click();
+            alCerrar = estadoDe(w);
+            static_cast<brivanta::Dialogo *>(w)->cerrar();
+        });
+        auto *d = qobject_cast<brivanta::Dialogo *>(ventanaLlamada(ventana));
+        QVERIFY(d);
+        d->mostrarModal();
+        QVERIFY(primera == d);
+        QVERIFY(!alCerrar.isEmpty());
+
+        QWidget *segunda = nullptr;
+        QStringList alVolver;
+        alAparecerModal([&](QWidget *w) {
+            segunda = w;
+            alVolver = estadoDe(w);
+            static_cast<brivanta::Dialogo *>(w)->cerrar();
+        });
+        qobject_cast<brivanta::Dialogo *>(ventanaLlamada(ventana))->mostrarModal();
+        QVERIFY(segunda == primera);
+        QCOMPARE(alVolver, alCerrar);
+        if (ventana == QLatin1String("player"))
+            QVERIFY(alVolver.contains(QStringLiteral("Edit1: Ana")));
+        if (ventana == QLatin1String("OKBottomDlg"))
+            QVERIFY(alVolver.contains(QStringLiteral("RadioButton3: Difícil [x]")));
+    }
+
     void botonesDeLaBarraDeTitulo() {
         Entorno env;
         const QList<std::pair<QWidget *, bool>> ventanas{
