@@ -135,6 +135,44 @@ QByteArray conTrozoDanado(const QString &formato, QByteArray d) {
     return d;
 }
 
+// A grey picture of 10000 × 10000 pixels: over Qt's own 128 MB limit, and a second's decode.
+QByteArray cienMegapixeles(const char *formato) {
+    QImage gris(10000, 10000, QImage::Format_Grayscale8);
+    gris.fill(0x80);
+    QByteArray datos;
+    QBuffer b(&datos);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter(&b, formato).write(gris);
+    return datos;
+}
+
+// A progressive JPEG of photo 4, whose frame header says `ancho` × `alto`, its first scan sent
+// `escaneos` times.
+QByteArray progresivo(int ancho, int alto, int escaneos = 1) {
+    QByteArray j;
+    QBuffer b(&j);
+    b.open(QIODevice::WriteOnly);
+    QImageWriter w(&b, "jpeg");
+    w.setProgressiveScanWrite(true);
+    if (!w.write(prueba::fotoDerecha(4, 96, 64)))
+        return {};
+    const qsizetype sof = j.indexOf(QByteArray("\xFF\xC2", 2));
+    if (sof < 0)
+        return {};
+    j[sof + 5] = static_cast<char>(alto >> 8);
+    j[sof + 6] = static_cast<char>(alto & 0xFF);
+    j[sof + 7] = static_cast<char>(ancho >> 8);
+    j[sof + 8] = static_cast<char>(ancho & 0xFF);
+    const qsizetype sos = j.indexOf(QByteArray("\xFF\xDA", 2));
+    qsizetype fin = sos + 2;
+    while (!(static_cast<uchar>(j[fin]) == 0xFF && static_cast<uchar>(j[fin + 1]) != 0))
+        ++fin;
+    const QByteArray escaneo = j.mid(sos, fin - sos);
+    for (int k = 1; k < escaneos; ++k)
+        j.insert(fin, escaneo);
+    return j;
+}
+
 const QStringList kFormatos{QStringLiteral("jpg"), QStringLiteral("png"),  QStringLiteral("gif"),
                             QStringLiteral("bmp"), QStringLiteral("webp"), QStringLiteral("tiff")};
 
@@ -214,16 +252,8 @@ private slots:
     }
     void cienMegapixelesSeLeen() {
         QFETCH(QString, formato);
-        QImage gris(10000, 10000, QImage::Format_Grayscale8);
-        gris.fill(0x80);
-        QByteArray datos;
-        {
-            QBuffer b(&datos);
-            b.open(QIODevice::WriteOnly);
-            QImageWriter w(&b, formato.toLatin1());
-            QVERIFY(w.write(gris));
-        }
-        gris = {};
+        const QByteArray datos = cienMegapixeles(formato.toLatin1().constData());
+        QVERIFY(!datos.isEmpty());
         QCOMPARE(leer(datos), QString());
     }
 
@@ -309,6 +339,72 @@ private slots:
         QFETCH(QString, nombre);
         QFETCH(QString, enLinea);
         QCOMPARE(brivanta::fotos::nombreEnLinea(nombre), enLinea);
+    }
+
+    void unJpegDeMilEscaneosEstaDanado() {
+        const QByteArray j = progresivo(8192, 8192, 150);
+        QVERIFY(!j.isEmpty());
+        QElapsedTimer reloj;
+        reloj.start();
+        QCOMPARE(leer(j), QStringLiteral("está dañada"));
+        QVERIFY2(reloj.elapsed() < 1000, qPrintable(QString::number(reloj.elapsed())));
+    }
+
+    // Budgets through the seam: the decodes of a run hold no more than it, and a photo that
+    // alone costs more is still read, alone.
+    void elPresupuestoRetieneLasLecturas_data() {
+        QTest::addColumn<qint64>("presupuesto");
+        QTest::newRow("menor que una foto") << qint64{1};
+        QTest::newRow("de dos fotos") << qint64{2 * (600 * 600 * 4 + 288 * 288 * 4 + 4096)};
+    }
+    void elPresupuestoRetieneLasLecturas() {
+        QFETCH(qint64, presupuesto);
+        QTemporaryDir dir;
+        for (int n = 1; n <= 8; ++n)
+            QVERIFY(prueba::escribir(dir.filePath(QStringLiteral("%1.png").arg(n)),
+                                     prueba::comoFormato(prueba::fotoDerecha(n, 600, 600), "png")));
+        brivanta::AjustesLectura::Medida medida;
+        const brivanta::CartasPreparadas p =
+            brivanta::prepararCartas(dir.path(), {}, {presupuesto, 4, &medida});
+        QCOMPARE(p.usadas.size(), 8);
+        if (presupuesto == 1)
+            QCOMPARE(medida.aLaVez, 1);
+        else
+            QVERIFY2(medida.bytes <= presupuesto, qPrintable(QString::number(medida.bytes)));
+    }
+
+    void losCoeficientesDeUnProgresivoCuentan() {
+        QTemporaryDir dir;
+        QVERIFY(prueba::escribir(dir.filePath(QStringLiteral("a.png")),
+                                 prueba::comoFormato(prueba::fotoDerecha(1, 80, 60), "png")));
+        // 10000 × 10000 in three components, 4:2:0: 150 million coefficients of two bytes, however
+        // small the scale it is read at.
+        QVERIFY(prueba::escribir(dir.filePath(QStringLiteral("b.jpg")), progresivo(10000, 10000)));
+        brivanta::AjustesLectura::Medida medida;
+        const brivanta::CartasPreparadas p = brivanta::prepararCartas(dir.path(), {}, {0, 0, &medida});
+        QCOMPARE(p.omitidas.size(), 1);
+        QCOMPARE(p.omitidas[0].razon, QStringLiteral("está dañada"));
+        QVERIFY2(medida.bytes >= 300'000'000, qPrintable(QString::number(medida.bytes)));
+    }
+
+    void cancelarEnUnaLecturaLentaVuelveEnSeguida() {
+        QTemporaryDir dir;
+        QVERIFY(prueba::escribir(dir.filePath(QStringLiteral("grande.png")), cienMegapixeles("png")));
+        QElapsedTimer reloj;
+        int llamadas = 0;
+        const auto avance = [&](int, int) {
+            if (++llamadas == 1)
+                reloj.start();
+            return llamadas == 1;
+        };
+        try {
+            brivanta::prepararCartas(dir.path(), avance);
+            QFAIL("the reading went on after the cancel");
+        } catch (const brivanta::CartasCanceladas &e) {
+            QCOMPARE(e.cambios(), brivanta::Cambios::Ninguno);
+        }
+        // A decode of some seconds is left to finish alone, its result dropped.
+        QVERIFY2(reloj.elapsed() < 200, qPrintable(QString::number(reloj.elapsed())));
     }
 };
 
