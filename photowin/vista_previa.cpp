@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vista_previa.h"
 
+#include "informe_fotos.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +13,13 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brivanta {
 
@@ -27,10 +35,52 @@ QLabel *texto(QWidget *padre, const QString &nombre, const QString &t) {
     return l;
 }
 
+// A name under a face: shown whole over as many lines as it needs, never cut. A screen reader
+// skips it, having read the face by the same name.
+class NombreBajoCara : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+class NombreOculto : public QAccessibleWidget {
+public:
+    explicit NombreOculto(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+QAccessibleInterface *fabricaNombres(const QString &clase, QObject *o) {
+    if (clase == QLatin1String("brivanta::NombreBajoCara") && o->isWidgetType())
+        return new NombreOculto(static_cast<QWidget *>(o));
+    return nullptr;
+}
+
+// Break opportunities in a name without spaces ("IMG_20240612_181502.jpg"): after its
+// punctuation, and inside any run too long for a line.
+QString partible(const QString &nombre) {
+    QString t;
+    int seguidas = 0;
+    for (const QChar c : nombre) {
+        t += c;
+        seguidas = c.isSpace() ? 0 : seguidas + 1;
+        if (c == u'_' || c == u'-' || c == u'.' || seguidas >= 8) {
+            t += QChar(0x200B);
+            seguidas = 0;
+        }
+    }
+    return t;
+}
+
 } // namespace
 
-QString nombreAccesible(int cara, const QString &foto) {
-    return QStringLiteral("Carta %1: %2").arg(cara, 2, 10, QLatin1Char('0')).arg(foto);
+QString nombreAccesible(int, const QString &foto) {
+    const QString sinExtension = QFileInfo(foto).completeBaseName();
+    return sinExtension.isEmpty() ? foto : sinExtension;
 }
 
 QString textoDelJuego(const CartasPreparadas &p) {
@@ -66,6 +116,12 @@ QImage imagenVista(const CartasPreparadas &p, int cara, qreal escala) {
 VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     : DialogoFotos(QStringLiteral("Cartas con mis fotos"), padre) {
     setObjectName(QStringLiteral("vistaPrevia"));
+    static const bool fabrica = [] {
+        QAccessible::installFactory(fabricaNombres);
+        return true;
+    }();
+    (void)fabrica;
+    const QRect disponible = (padre ? padre->screen() : screen())->availableGeometry();
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(texto(this, QStringLiteral("cabecera"),
                           QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no se ha "
@@ -78,6 +134,10 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     auto *celdas = new QGridLayout(rejilla);
     const int ancho = kLadoVista + 2 * fontMetrics().averageCharWidth() * 3;
     const qreal escala = devicePixelRatioF();
+    // As many columns as the screen holds, up to six.
+    const int marcos = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * fontMetrics().height();
+    const int columnas =
+        std::clamp((disponible.width() - marcos) / (ancho + celdas->horizontalSpacing() + 6), 1, kColumnas);
     for (int k = 1; k <= static_cast<int>(p.caras.size()); ++k) {
         const QString &foto = p.usadas.at(k - 1);
         auto *cara = new QLabel(rejilla);
@@ -85,16 +145,18 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
         cara->setPixmap(QPixmap::fromImage(imagenVista(p, k, escala)));
         cara->setFixedSize(kLadoVista, kLadoVista);
         cara->setAccessibleName(nombreAccesible(k, foto));
+        cara->setAccessibleDescription(QStringLiteral("Carta %1").arg(k, 2, 10, QLatin1Char('0')));
         cara->setToolTip(foto);
-        auto *nombre = new QLabel(rejilla);
+        auto *nombre = new NombreBajoCara(rejilla);
         nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
         nombre->setTextFormat(Qt::PlainText);
-        nombre->setText(nombre->fontMetrics().elidedText(foto, Qt::ElideMiddle, ancho));
+        nombre->setWordWrap(true);
+        nombre->setText(partible(fotos::nombreEnLinea(foto)));
         nombre->setToolTip(foto);
         nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         nombre->setFixedWidth(ancho);
-        const int fila = (k - 1) / kColumnas * 2;
-        const int columna = (k - 1) % kColumnas;
+        const int fila = (k - 1) / columnas * 2;
+        const int columna = (k - 1) % columnas;
         celdas->addWidget(cara, fila, columna, Qt::AlignHCenter | Qt::AlignBottom);
         celdas->addWidget(nombre, fila + 1, columna, Qt::AlignHCenter | Qt::AlignTop);
     }
@@ -104,14 +166,18 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     desplazar->setWidget(rejilla);
     desplazar->setWidgetResizable(true);
     desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int filas = std::min(3, (static_cast<int>(p.caras.size()) + kColumnas - 1) / kColumnas);
+    // Up to three rows in view, fewer when the screen is short: the texts, the list of photos left
+    // out and the buttons keep their place on it.
+    const int resto = fontMetrics().height() * (p.omitidas.isEmpty() ? 12 : 20) + marcos;
+    const int porFila = kLadoVista + 2 * fontMetrics().height() + celdas->verticalSpacing();
+    const int filas = std::clamp((disponible.height() - resto) / porFila, 1, 3);
     rejilla->adjustSize();
     const QSize natural = rejilla->sizeHint();
-    desplazar->setMinimumWidth(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
-                               2 * desplazar->frameWidth());
-    desplazar->setMinimumHeight(
-        std::min(natural.height(), filas * (kLadoVista + 2 * fontMetrics().height() + celdas->spacing())) +
-        2 * desplazar->frameWidth());
+    desplazar->setFixedWidth(std::min(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
+                                          2 * desplazar->frameWidth(),
+                                      disponible.width() - marcos));
+    desplazar->setMinimumHeight(std::min(natural.height(), filas * porFila) + 2 * desplazar->frameWidth());
+    desplazar->setMaximumHeight(std::max(desplazar->minimumHeight(), disponible.height() - resto));
     todo->addWidget(desplazar, 1);
 
     todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
@@ -126,7 +192,7 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
         lista->setObjectName(QStringLiteral("omitidas"));
         lista->setAccessibleName(titulo->text());
         for (const Omitida &o : p.omitidas)
-            lista->addItem(QStringLiteral("%1: %2").arg(o.nombre, o.razon));
+            lista->addItem(QStringLiteral("%1: %2").arg(fotos::nombreEnLinea(o.nombre), o.razon));
         lista->setMaximumHeight(fontMetrics().height() * 6);
         titulo->setBuddy(lista);
         todo->addWidget(titulo);
@@ -147,3 +213,5 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
 }
 
 } // namespace brivanta
+
+#include "vista_previa.moc"
