@@ -113,6 +113,35 @@ QImage imagenVista(const CartasPreparadas &p, int cara, qreal escala) {
     return i;
 }
 
+namespace {
+
+// Face k above its photo's name, in cell k of a grid `columnas` wide.
+void ponerCara(QGridLayout *celdas, const CartasPreparadas &p, int k, int columnas, int ancho, qreal escala) {
+    QWidget *rejilla = celdas->parentWidget();
+    const QString &foto = p.usadas.at(k - 1);
+    auto *cara = new QLabel(rejilla);
+    cara->setObjectName(QStringLiteral("cara%1").arg(k, 2, 10, QLatin1Char('0')));
+    cara->setPixmap(QPixmap::fromImage(imagenVista(p, k, escala)));
+    cara->setFixedSize(kLadoVista, kLadoVista);
+    cara->setAccessibleName(nombreAccesible(k, foto));
+    cara->setAccessibleDescription(QStringLiteral("Carta %1").arg(k, 2, 10, QLatin1Char('0')));
+    cara->setToolTip(foto);
+    auto *nombre = new NombreBajoCara(rejilla);
+    nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
+    nombre->setTextFormat(Qt::PlainText);
+    nombre->setWordWrap(true);
+    nombre->setText(partible(fotos::nombreEnLinea(foto)));
+    nombre->setToolTip(foto);
+    nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    nombre->setFixedWidth(ancho);
+    const int fila = (k - 1) / columnas * 2;
+    const int columna = (k - 1) % columnas;
+    celdas->addWidget(cara, fila, columna, Qt::AlignHCenter | Qt::AlignBottom);
+    celdas->addWidget(nombre, fila + 1, columna, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+} // namespace
+
 VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     : DialogoFotos(QStringLiteral("Cartas con mis fotos"), padre) {
     setObjectName(QStringLiteral("vistaPrevia"));
@@ -121,83 +150,15 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
         return true;
     }();
     (void)fabrica;
-    const QRect disponible = (padre ? padre->screen() : screen())->availableGeometry();
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(texto(this, QStringLiteral("cabecera"),
                           QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no se ha "
                                          "cambiado nada.")
                               .arg(QDir::toNativeSeparators(p.fotos))));
-
-    // The faces in a grid, face 01 first, each above its photo's name.
-    auto *rejilla = new QWidget;
-    rejilla->setObjectName(QStringLiteral("caras"));
-    auto *celdas = new QGridLayout(rejilla);
-    const int ancho = kLadoVista + 2 * fontMetrics().averageCharWidth() * 3;
-    const qreal escala = devicePixelRatioF();
-    // As many columns as the screen holds, up to six.
-    const int marcos = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * fontMetrics().height();
-    const int columnas =
-        std::clamp((disponible.width() - marcos) / (ancho + celdas->horizontalSpacing() + 6), 1, kColumnas);
-    for (int k = 1; k <= static_cast<int>(p.caras.size()); ++k) {
-        const QString &foto = p.usadas.at(k - 1);
-        auto *cara = new QLabel(rejilla);
-        cara->setObjectName(QStringLiteral("cara%1").arg(k, 2, 10, QLatin1Char('0')));
-        cara->setPixmap(QPixmap::fromImage(imagenVista(p, k, escala)));
-        cara->setFixedSize(kLadoVista, kLadoVista);
-        cara->setAccessibleName(nombreAccesible(k, foto));
-        cara->setAccessibleDescription(QStringLiteral("Carta %1").arg(k, 2, 10, QLatin1Char('0')));
-        cara->setToolTip(foto);
-        auto *nombre = new NombreBajoCara(rejilla);
-        nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
-        nombre->setTextFormat(Qt::PlainText);
-        nombre->setWordWrap(true);
-        nombre->setText(partible(fotos::nombreEnLinea(foto)));
-        nombre->setToolTip(foto);
-        nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        nombre->setFixedWidth(ancho);
-        const int fila = (k - 1) / columnas * 2;
-        const int columna = (k - 1) % columnas;
-        celdas->addWidget(cara, fila, columna, Qt::AlignHCenter | Qt::AlignBottom);
-        celdas->addWidget(nombre, fila + 1, columna, Qt::AlignHCenter | Qt::AlignTop);
-    }
-    auto *desplazar = new QScrollArea(this);
-    desplazar->setObjectName(QStringLiteral("desplazar"));
-    desplazar->setAccessibleName(QStringLiteral("Cartas hechas con las fotos"));
-    desplazar->setWidget(rejilla);
-    desplazar->setWidgetResizable(true);
-    desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Up to three rows in view, fewer when the screen is short: the texts, the list of photos left
-    // out and the buttons keep their place on it.
-    const int resto = fontMetrics().height() * (p.omitidas.isEmpty() ? 12 : 20) + marcos;
-    const int porFila = kLadoVista + 2 * fontMetrics().height() + celdas->verticalSpacing();
-    const int filas = std::clamp((disponible.height() - resto) / porFila, 1, 3);
-    rejilla->adjustSize();
-    const QSize natural = rejilla->sizeHint();
-    desplazar->setFixedWidth(std::min(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
-                                          2 * desplazar->frameWidth(),
-                                      disponible.width() - marcos));
-    desplazar->setMinimumHeight(std::min(natural.height(), filas * porFila) + 2 * desplazar->frameWidth());
-    desplazar->setMaximumHeight(std::max(desplazar->minimumHeight(), disponible.height() - resto));
-    todo->addWidget(desplazar, 1);
-
+    todo->addWidget(caras(p), 1);
     todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
-
-    if (!p.omitidas.isEmpty()) {
-        auto *titulo =
-            texto(this, QStringLiteral("tituloOmitidas"),
-                  p.omitidas.size() == 1
-                      ? QStringLiteral("Esta foto se ha dejado fuera:")
-                      : QStringLiteral("Estas %1 fotos se han dejado fuera:").arg(p.omitidas.size()));
-        auto *lista = new QListWidget(this);
-        lista->setObjectName(QStringLiteral("omitidas"));
-        lista->setAccessibleName(titulo->text());
-        for (const Omitida &o : p.omitidas)
-            lista->addItem(QStringLiteral("%1: %2").arg(fotos::nombreEnLinea(o.nombre), o.razon));
-        lista->setMaximumHeight(fontMetrics().height() * 6);
-        titulo->setBuddy(lista);
-        todo->addWidget(titulo);
-        todo->addWidget(lista);
-    }
+    if (!p.omitidas.isEmpty())
+        ponerOmitidas(todo, p.omitidas);
 
     auto *botones = new QDialogButtonBox(this);
     usar_ = botones->addButton(QStringLiteral("&Usar estas cartas"), QDialogButtonBox::AcceptRole);
@@ -210,6 +171,61 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     connect(cancelar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     todo->addWidget(botones);
     usar_->setFocus();
+}
+
+QRect VistaPrevia::disponible() const {
+    return (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
+}
+
+int VistaPrevia::marcos() const {
+    return 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * fontMetrics().height();
+}
+
+// The faces in a grid, face 01 first, as many columns as the screen holds (up to six) and up to
+// three rows in view, fewer when the screen is short: the texts, the list of photos left out and
+// the buttons keep their place on it.
+QScrollArea *VistaPrevia::caras(const CartasPreparadas &p) {
+    auto *rejilla = new QWidget;
+    rejilla->setObjectName(QStringLiteral("caras"));
+    auto *celdas = new QGridLayout(rejilla);
+    const int ancho = kLadoVista + 2 * fontMetrics().averageCharWidth() * 3;
+    const int columnas = std::clamp(
+        (disponible().width() - marcos()) / (ancho + celdas->horizontalSpacing() + 6), 1, kColumnas);
+    for (int k = 1; k <= static_cast<int>(p.caras.size()); ++k)
+        ponerCara(celdas, p, k, columnas, ancho, devicePixelRatioF());
+    auto *desplazar = new QScrollArea(this);
+    desplazar->setObjectName(QStringLiteral("desplazar"));
+    desplazar->setAccessibleName(QStringLiteral("Cartas hechas con las fotos"));
+    desplazar->setWidget(rejilla);
+    desplazar->setWidgetResizable(true);
+    desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int resto = fontMetrics().height() * (p.omitidas.isEmpty() ? 12 : 20) + marcos();
+    const int porFila = kLadoVista + 2 * fontMetrics().height() + celdas->verticalSpacing();
+    const int filas = std::clamp((disponible().height() - resto) / porFila, 1, 3);
+    rejilla->adjustSize();
+    const QSize natural = rejilla->sizeHint();
+    desplazar->setFixedWidth(std::min(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
+                                          2 * desplazar->frameWidth(),
+                                      disponible().width() - marcos()));
+    desplazar->setMinimumHeight(std::min(natural.height(), filas * porFila) + 2 * desplazar->frameWidth());
+    desplazar->setMaximumHeight(std::max(desplazar->minimumHeight(), disponible().height() - resto));
+    return desplazar;
+}
+
+void VistaPrevia::ponerOmitidas(QVBoxLayout *todo, const QList<Omitida> &omitidas) {
+    auto *titulo = texto(this, QStringLiteral("tituloOmitidas"),
+                         omitidas.size() == 1
+                             ? QStringLiteral("Esta foto se ha dejado fuera:")
+                             : QStringLiteral("Estas %1 fotos se han dejado fuera:").arg(omitidas.size()));
+    auto *lista = new QListWidget(this);
+    lista->setObjectName(QStringLiteral("omitidas"));
+    lista->setAccessibleName(titulo->text());
+    for (const Omitida &o : omitidas)
+        lista->addItem(QStringLiteral("%1: %2").arg(fotos::nombreEnLinea(o.nombre), o.razon));
+    lista->setMaximumHeight(fontMetrics().height() * 6);
+    titulo->setBuddy(lista);
+    todo->addWidget(titulo);
+    todo->addWidget(lista);
 }
 
 } // namespace brivanta

@@ -10,6 +10,8 @@
 #include <QImage>
 
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace brivanta {
 
@@ -32,6 +34,11 @@ public:
     QPushButton *botonUsar() const { return usar_; }
 
 private:
+    QRect disponible() const;
+    int marcos() const;
+    QScrollArea *caras(const CartasPreparadas &p);
+    void ponerOmitidas(QVBoxLayout *todo, const QList<Omitida> &omitidas);
+
     QPushButton *usar_;
 };
 
