@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "decodificar.h"
 
+#include "cmyk.h"
 #include "lectura.h"
 #include "tipo_foto.h"
 
@@ -8,6 +9,7 @@
 #include <QColorSpace>
 #include <QImageReader>
 #include <QPainter>
+#include <QTransform>
 
 #include <tiffio.h>
 
@@ -260,6 +262,30 @@ struct Decodificada {
     QString razon;
 };
 
+// A picture turned as its EXIF orientation says, as Qt's reader turns the ones it decodes.
+QImage girada(QImage img, QImageIOHandler::Transformations t) {
+    if (t & QImageIOHandler::TransformationMirror)
+        img = img.mirrored(true, false);
+    if (t & QImageIOHandler::TransformationFlip)
+        img = img.mirrored(false, true);
+    if (t & QImageIOHandler::TransformationRotate90)
+        img = img.transformed(QTransform().rotate(90));
+    return img;
+}
+
+// A CMYK JPEG with its own profile, converted through it; null for any other JPEG (Qt's reader
+// does those), or when the profile cannot be used.
+QImage jpegCmyk(std::span<const char> todo, QImageReader &lector, QSize tamano) {
+    const QByteArray perfil = perfilCmyk(todo);
+    if (perfil.isEmpty())
+        return {};
+    int denominador = 1;
+    while (denominador < 8 && std::min(tamano.width(), tamano.height()) / (denominador * 2) >= kLadoLectura)
+        denominador *= 2;
+    const QImage hecha = cmykConPerfil(todo, perfil, denominador);
+    return hecha.isNull() ? hecha : girada(hecha, lector.transformation());
+}
+
 // Ends a decode's watch on the decoders' messages, whatever way it ends.
 struct Escucha {
     Escucha() {
@@ -284,6 +310,8 @@ Decodificada decodificar(std::span<const char> todo, const Formato &formato, Res
     lector.setAutoTransform(true);
     // The size as stored, before turning (only the header is read): the scaled size is asked in
     // the same terms. The bound comes first, so a huge picture says its true size.
+    if (revisarCabecera(formato.tipo, todo).estado != Estructura::Estado::Sana)
+        return {{}, QStringLiteral("está dañada")};
     const QSize tamano = lector.size();
     if (!tamano.isValid() || tamano.isEmpty() || tDanada)
         return {{}, QStringLiteral("está dañada")};
@@ -296,6 +324,9 @@ Decodificada decodificar(std::span<const char> todo, const Formato &formato, Res
         return {{}, QStringLiteral("es demasiado compleja para leerla")};
     const Plan plan = planear(tamano, formato, estructura, todo);
     reserva.cambiar(static_cast<qint64>(todo.size()) + plan.coste);
+    if (formato.tipo == Tipo::Jpeg)
+        if (QImage conPerfil = jpegCmyk(todo, lector, tamano); !conPerfil.isNull())
+            return {std::move(conPerfil), {}};
     if (plan.escala.isValid())
         lector.setScaledSize(plan.escala);
     QImage leida = lector.read();

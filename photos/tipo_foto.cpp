@@ -217,6 +217,8 @@ Estructura revisarBmp(std::span<const char> d) {
 
 // Each chunk within the RIFF, and the RIFF within the file.
 Estructura revisarWebp(std::span<const char> d) {
+    if (d.size() < 20)
+        return {Estado::Danada};
     const qint64 riff = qint64{le32(d, 4)} + 8;
     if (riff > qint64(d.size()) || riff < 20)
         return {Estado::Danada};
@@ -289,6 +291,7 @@ public:
         }
     }
     bool entero() const { return ok_ && fin_ && hecho_ == filas_.bytes; }
+    bool empezado() const { return z_.total_in > 0; }
 
 private:
     FilasPng filas_;
@@ -299,35 +302,59 @@ private:
     bool fin_ = false;
 };
 
-Estructura revisarPng(std::span<const char> d) {
+bool esLetra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// What libpng refuses in a chunk's frame, with an error it prints itself.
+bool trozoValido(std::span<const char> d, std::size_t i, std::size_t largo) {
+    const std::string_view tipo(d.data() + i + 4, 4);
+    if (largo > 0x7FFFFFFF || !std::all_of(tipo.begin(), tipo.end(), esLetra))
+        return false;
+    const bool critico = (byte(d, i + 4) & 0x20) == 0;
+    if (!critico)
+        return true;
+    if (tipo != "IHDR"sv && tipo != "PLTE"sv && tipo != "IDAT"sv && tipo != "IEND"sv)
+        return false;
+    const auto crc =
+        crc32(0, reinterpret_cast<const Bytef *>(d.data() + i + 4), static_cast<uInt>(largo + 4));
+    return crc == be32(d, i + 8 + largo) &&
+           (tipo != "PLTE"sv || (largo > 0 && largo % 3 == 0 && largo <= 768));
+}
+
+// Every chunk's frame, and with `entera` the image data whole and the end: libpng reads the
+// chunks before the first IDAT as soon as Qt asks for the size, the rest when it decodes.
+Estructura revisarPng(std::span<const char> d, bool entera) {
     std::size_t i = 8;
     FilasPng filas;
     std::unique_ptr<Inflado> datos;
     bool paleta = false;
     bool necesitaPaleta = false;
-    while (i + 12 <= d.size()) {
+    bool tras = false; // past the image data
+    while (d.size() >= 12 && i <= d.size() - 12) {
         const std::size_t largo = be32(d, i);
-        if (largo > d.size() - i - 12)
+        if (largo > d.size() - i - 12 || !trozoValido(d, i, largo))
             break;
         const std::string_view tipo(d.data() + i + 4, 4);
-        const auto crc =
-            crc32(0, reinterpret_cast<const Bytef *>(d.data() + i + 4), static_cast<uInt>(largo + 4));
-        const bool critico = (byte(d, i + 4) & 0x20) == 0;
-        if (critico && crc != be32(d, i + 8 + largo))
-            return {Estado::Danada};
         const std::span<const char> cuerpo = d.subspan(i + 8, largo);
         if (i == 8) {
             if (tipo != "IHDR"sv || largo != 13 || (filas = filasPng(cuerpo)).bytes == 0)
                 return {Estado::Danada};
             necesitaPaleta = byte(d, i + 17) == 3;
             datos = std::make_unique<Inflado>(filas);
+        } else if (tipo == "IHDR"sv || (tipo == "PLTE"sv && (paleta || datos->empezado()))) {
+            break;
         } else if (tipo == "PLTE"sv) {
             paleta = true;
         } else if (tipo == "IDAT"sv) {
+            if (!entera)
+                return paleta || !necesitaPaleta ? Estructura{} : Estructura{Estado::Danada};
+            if (tras)
+                break;
             datos->dar(cuerpo);
         } else if (tipo == "IEND"sv) {
             const bool bien = datos->entero() && (paleta || !necesitaPaleta);
             return bien ? Estructura{} : Estructura{Estado::Danada};
+        } else {
+            tras = datos->empezado();
         }
         i += 12 + largo;
     }
@@ -364,7 +391,7 @@ Estructura revisar(Tipo tipo, std::span<const char> todo) {
     case Tipo::Jpeg:
         return revisarJpeg(todo);
     case Tipo::Png:
-        return revisarPng(todo);
+        return revisarPng(todo, true);
     case Tipo::Gif:
         return revisarGif(todo);
     case Tipo::Bmp:
@@ -374,6 +401,10 @@ Estructura revisar(Tipo tipo, std::span<const char> todo) {
     default:
         return {};
     }
+}
+
+Estructura revisarCabecera(Tipo tipo, std::span<const char> todo) {
+    return tipo == Tipo::Png ? revisarPng(todo, false) : Estructura{};
 }
 
 } // namespace brivanta::fotos

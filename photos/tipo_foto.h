@@ -37,6 +37,9 @@ struct Estructura {
     qint64 memoriaExtra = 0;
 };
 
+// What a decoder reads when it is only asked for the size: checked before, as a decoder that
+// finds it damaged says so on the terminal.
+Estructura revisarCabecera(Tipo tipo, std::span<const char> todo);
 // The whole file's structure, as far as it can be checked without decoding.
 Estructura revisar(Tipo tipo, std::span<const char> todo);
 

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -184,17 +185,18 @@ class PruebaFotos : public QObject {
     QTemporaryDir tmp_;
 
     // One file read as a photo is: its reason, or empty when it became a face.
-    QString leer(const QByteArray &datos) {
+    QString leer(const QByteArray &datos) { return leerEntera(datos).razon; }
+    Leida leerEntera(const QByteArray &datos) {
         const QString ruta = tmp_.filePath(QStringLiteral("foto"));
         if (!prueba::escribir(ruta, datos))
-            return QStringLiteral("(no se pudo escribir)");
+            return {{}, QStringLiteral("(no se pudo escribir)")};
         const brivanta::fotos::Decodificando decodificando;
         brivanta::fotos::Presupuesto presupuesto(qint64{1} << 30);
         brivanta::fotos::Lectura lectura;
         for (const QByteArray &f : QImageReader::supportedImageFormats())
             lectura.formatos.insert(f);
         lectura.presupuesto = &presupuesto;
-        return brivanta::fotos::leerFoto(QFile::encodeName(ruta).toStdString(), lectura).razon;
+        return brivanta::fotos::leerFoto(QFile::encodeName(ruta).toStdString(), lectura);
     }
 
 private slots:
@@ -385,6 +387,24 @@ private slots:
         QCOMPARE(p.omitidas.size(), 1);
         QCOMPARE(p.omitidas[0].razon, QStringLiteral("está dañada"));
         QVERIFY2(medida.bytes >= 300'000'000, qPrintable(QString::number(medida.bytes)));
+    }
+
+    // A print-ready CMYK JPEG with its own profile comes out in the colours it was made from, not
+    // the darker ones of its inks taken as plain RGB.
+    void unJpegCmykPasaPorSuPerfil() {
+        const QString perfiles = QStringLiteral("/usr/share/color/icc/ghostscript/");
+        const QString jpeg = tmp_.filePath(QStringLiteral("cmyk.jpg"));
+        QProcess convert;
+        convert.start(QStringLiteral("convert"),
+                      {QStringLiteral("-size"), QStringLiteral("120x90"), QStringLiteral("xc:rgb(64,72,80)"),
+                       QStringLiteral("-profile"), perfiles + QStringLiteral("srgb.icc"),
+                       QStringLiteral("-profile"), perfiles + QStringLiteral("default_cmyk.icc"), jpeg});
+        QVERIFY2(convert.waitForFinished(30'000) && convert.exitCode() == 0,
+                 "ImageMagick and Ghostscript's profiles make the photo (scripts/deps.sh)");
+        const Leida l = leerEntera(prueba::leer(jpeg));
+        QCOMPARE(l.razon, QString());
+        const QColor centro = l.tamanos[0].pixelColor(16, 16);
+        QVERIFY2(prueba::parecido(centro, QColor(64, 72, 80), 12), qPrintable(centro.name()));
     }
 
     void cancelarEnUnaLecturaLentaVuelveEnSeguida() {
