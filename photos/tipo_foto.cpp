@@ -209,10 +209,14 @@ Estructura revisarBmp(std::span<const char> d) {
     }
     if (datos < 14 + cabecera || datos > qint64(d.size()) || ancho <= 0 || alto == 0)
         return {Estado::Danada};
-    const bool rle = compresion == 1 || compresion == 2;
-    const qint64 necesario =
-        rle ? std::max<qint64>(1, tamano) : (ancho * bits + 31) / 32 * 4 * (alto < 0 ? -alto : alto);
-    return datos + necesario <= qint64(d.size()) ? Estructura{} : Estructura{Estado::Danada};
+    const qint64 queda = qint64(d.size()) - datos;
+    if (compresion == 1 || compresion == 2)
+        return std::max<qint64>(1, tamano) <= queda ? Estructura{} : Estructura{Estado::Danada};
+    // Each factor bounded by the file first: a header's figures may be anything.
+    const qint64 fila = bits <= 64 && ancho <= queda * 8 ? (ancho * bits + 31) / 32 * 4 : queda + 1;
+    const qint64 filas = alto < 0 ? -alto : alto;
+    return fila <= queda && filas <= queda && fila * filas <= queda ? Estructura{}
+                                                                    : Estructura{Estado::Danada};
 }
 
 // Each chunk within the RIFF, and the RIFF within the file.
