@@ -16,6 +16,6 @@ namespace brivanta::fotos {
 QString nombreEnLinea(const QString &nombre);
 // The first few of `omitidas` with their reasons, and how many more: a folder of 10 000 files
 // that are no photo says so in one short line.
-QString resumenOmitidas(const QList<Omitida> &omitidas, qsizetype cuantas = 3);
+QString resumenOmitidas(const QList<Omitida> &omitidas, qsizetype cuantas = 8);
 
 } // namespace brivanta::fotos

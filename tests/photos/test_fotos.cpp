@@ -315,10 +315,10 @@ private slots:
             brivanta::prepararCartas(dir.path());
             QFAIL("a folder without a photo was taken");
         } catch (const brivanta::ErrorCartas &e) {
-            QVERIFY2(e.texto().size() < 400, qPrintable(e.texto().left(400)));
+            QVERIFY2(e.texto().size() < 600, qPrintable(e.texto().left(600)));
             QVERIFY2(e.texto().contains(QStringLiteral("nota0.txt: no es una imagen")),
                      qPrintable(e.texto()));
-            QVERIFY2(e.texto().contains(QStringLiteral("y 9997 más")), qPrintable(e.texto()));
+            QVERIFY2(e.texto().contains(QStringLiteral("y 9992 más")), qPrintable(e.texto()));
             QCOMPARE(e.cambios(), brivanta::Cambios::Ninguno);
         }
     }
