@@ -125,7 +125,7 @@ extern "C" void errorTiff(const char *, const char *, va_list) {
 extern "C" void avisoTiff(const char *, const char *, va_list) {}
 
 // Qt's own limit for one picture, in MB: a 100-megapixel one of 16 bits a channel.
-constexpr int kLimiteQt = static_cast<int>(kPixelesMaximos * 8 / (1024 * 1024)) + 1;
+constexpr int kLimiteQt = static_cast<int>(kPixelesMaximos * 8 / (qint64{1024} * 1024)) + 1;
 
 std::mutex gLimite;
 int gVivos = 0;

@@ -103,7 +103,7 @@ QByteArray queDice(const QString &formato, QByteArray d, int ancho, int alto) {
     } else if (formato == QLatin1String("tiff")) {
         const qsizetype ifd = le(d, 4, 4);
         for (quint32 e = 0; e < le(d, ifd, 2); ++e) {
-            const qsizetype en = ifd + 2 + 12 * e;
+            const qsizetype en = ifd + 2 + qsizetype{12} * e;
             const quint32 etiqueta = le(d, en, 2);
             if (etiqueta == 256 || etiqueta == 257) {
                 QByteArray valor(4, '\0');
@@ -357,7 +357,7 @@ private slots:
     void elPresupuestoRetieneLasLecturas_data() {
         QTest::addColumn<qint64>("presupuesto");
         QTest::newRow("menor que una foto") << qint64{1};
-        QTest::newRow("de dos fotos") << qint64{2 * (600 * 600 * 4 + 288 * 288 * 4 + 4096)};
+        QTest::newRow("de dos fotos") << qint64{2} * (600 * 600 * 4 + 288 * 288 * 4 + 4096);
     }
     void elPresupuestoRetieneLasLecturas() {
         QFETCH(qint64, presupuesto);
