@@ -175,7 +175,10 @@ TEST(Caras, NombresDeUnaLinea) {
     for (const auto &caso : casos)
         EXPECT_EQ(nombreLimpio(caso.entrada), caso.limpio) << caso.entrada;
     // The file's reading cleans the same way.
-    EXPECT_EQ(leerTextoCaras("02 a\xE0\x80\xAF" "b\n").nombres[2], "a\uFFFD\uFFFD\uFFFDb");
+    EXPECT_EQ(leerTextoCaras("02 a\xE0\x80\xAF"
+                             "b\n")
+                  .nombres[2],
+              "a\uFFFD\uFFFD\uFFFDb");
 }
 
 TEST(Caras, UnaBarajaSinFicheroEsTodaSuya) {
