@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The photo command against the floor of its work: 45 phone-sized photos (4000 x 3000 JPEG,
 # quality 90) made into cards with "--cartas", beside djpeg decoding the same files at 1/8 one
-# after another (what any reader of them must at least do).
+# after another (what any reader of them must at least do); then the preview of the same photos
+# through the windows' own code (bench_vista_previa: chooser to preview, and the window's longest
+# stall meanwhile), which should be under 2 s on two idle cores.
 #
 #   bash bench/cartas.sh [BUILD_DIR]      (a build holding brivanta-memory and Graphics; default build)
 #   RUNS=5 bash bench/cartas.sh
@@ -65,3 +67,12 @@ if [ -n "${BASE:-}" ]; then
   printf '%-34s %8s %8s\n' "$BASE --cartas" "$(mediana "$trabajo/res.txt" 5)" "$(mediana "$trabajo/res.txt" 6)"
 fi
 awk -v a="$jc" -v b="$dc" 'BEGIN{printf "CPU of --cartas / djpeg: %.2f\n", a/b}'
+
+vista=$(realpath "$build/bench/bench_vista_previa" 2>/dev/null || true)
+if [ -x "$vista" ]; then
+  echo
+  echo "== chooser to preview, $runs runs"
+  for r in $(seq "$runs"); do "$vista" "$trabajo/fotos"; done
+else
+  echo "bench/cartas.sh: no $build/bench/bench_vista_previa; build it to time the preview" >&2
+fi

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QFileDialog;
+class QFileInfo;
 class QWidget;
 
 namespace brivanta {
@@ -19,5 +21,10 @@ QString elegirCarpetaDelSistema(QWidget *padre);
 
 // Where the chooser opens: Pictures, else the home folder.
 QString carpetaInicial();
+// Qt's own chooser as the game shows it: folders to choose, the files in them dimmed, its texts
+// and its type column in Spanish.
+void prepararSelector(QFileDialog &dialogo);
+// "Carpeta", "Imagen JPG", "Fichero TXT".
+QString tipoEnEspanol(const QFileInfo &info);
 
 } // namespace brivanta

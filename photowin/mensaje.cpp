@@ -7,8 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brivanta {
 
@@ -23,6 +28,9 @@ QLabel *texto(QWidget *padre, const QString &nombre, const QString &t) {
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
+
+// A path's "/" and the space after it stay on one line: "Mis fotos/ 2024" never breaks there.
+QString sinCorteTrasBarra(QString t) { return t.replace(QLatin1String("/ "), QStringLiteral("/\u00A0")); }
 
 QDialogButtonBox *caja(QDialog *d) { return d->findChild<QDialogButtonBox *>(QStringLiteral("botones")); }
 
@@ -49,13 +57,24 @@ Mensaje::Mensaje(Tipo tipo, const QString &titulo, const QString &t, const QStri
                               : tipo == Tipo::Pregunta ? QStringLiteral("Pregunta")
                                                        : QStringLiteral("Información"));
 
-    auto *textos = new QVBoxLayout;
-    textos->addWidget(texto(this, QStringLiteral("texto"), t));
+    // The texts scroll when they are longer than the screen: the buttons stay on it.
+    auto *textos = new QWidget;
+    textos->setObjectName(QStringLiteral("textos"));
+    auto *columna = new QVBoxLayout(textos);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->addWidget(texto(textos, QStringLiteral("texto"), sinCorteTrasBarra(t)));
     if (!detalle.isEmpty())
-        textos->addWidget(texto(this, QStringLiteral("detalle"), detalle));
+        columna->addWidget(texto(textos, QStringLiteral("detalle"), sinCorteTrasBarra(detalle)));
+    columna->addStretch();
+    auto *desplazar = new QScrollArea(this);
+    desplazar->setObjectName(QStringLiteral("desplazar"));
+    desplazar->setFrameShape(QFrame::NoFrame);
+    desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    desplazar->setWidgetResizable(true);
+    desplazar->setWidget(textos);
     auto *arriba = new QHBoxLayout;
-    arriba->addWidget(dibujo);
-    arriba->addLayout(textos, 1);
+    arriba->addWidget(dibujo, 0, Qt::AlignTop);
+    arriba->addWidget(desplazar, 1);
 
     auto *botones = new QDialogButtonBox(this);
     botones->setObjectName(QStringLiteral("botones"));
@@ -63,10 +82,24 @@ Mensaje::Mensaje(Tipo tipo, const QString &titulo, const QString &t, const QStri
     todo->addLayout(arriba);
     todo->addWidget(botones);
     todo->setSizeConstraint(QLayout::SetFixedSize);
+    ajustarALaPantalla(desplazar, textos, lado);
+}
+
+// The texts' area as large as they need, within the screen's available area less the icon, the
+// buttons, the margins and a title bar.
+void Mensaje::ajustarALaPantalla(QScrollArea *desplazar, QWidget *textos, int lado) {
+    const QScreen *pantalla = parentWidget() ? parentWidget()->screen() : screen();
+    const QRect disponible = pantalla->availableGeometry();
+    const int margen = 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + fontMetrics().height() * 3;
+    const int barra = desplazar->verticalScrollBar()->sizeHint().width();
     // Wide enough for a path in one or two lines.
-    for (QLabel *l : findChildren<QLabel *>())
-        if (l->wordWrap())
-            l->setMinimumWidth(fontMetrics().averageCharWidth() * 50);
+    const int ancho =
+        std::min(fontMetrics().averageCharWidth() * 50, disponible.width() - lado - barra - margen);
+    const int alto = textos->layout()->heightForWidth(ancho);
+    const int botones = findChild<QDialogButtonBox *>(QStringLiteral("botones"))->sizeHint().height();
+    const int maximo = disponible.height() - botones - margen - fontMetrics().height() * 2;
+    desplazar->setFixedSize(ancho + (alto > maximo ? barra : 0),
+                            std::max(fontMetrics().height(), std::min(alto, maximo)));
 }
 
 QPushButton *Mensaje::botonSi(const QString &rotulo) {

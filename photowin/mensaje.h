@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QScrollArea;
+
 namespace brivanta {
 
 class Mensaje : public DialogoFotos {
@@ -18,6 +20,9 @@ public:
     // The confirming button is the default (Return); the other, or the only one, answers Esc.
     QPushButton *botonSi(const QString &rotulo);
     QPushButton *botonNo(const QString &rotulo);
+
+private:
+    void ajustarALaPantalla(QScrollArea *desplazar, QWidget *textos, int lado);
 };
 
 // True when the player chose `si`.

@@ -97,7 +97,8 @@ CartasPreparadas VentanaProgreso::ejecutar() {
     hilo_->start();
     exec();
     if (estado_->cancelado)
-        throw CartasCanceladas(QStringLiteral("se ha cancelado; no se ha cambiado nada"));
+        throw CartasCanceladas(QStringLiteral("se ha cancelado; no se ha cambiado nada"), 0,
+                               Cambios::Ninguno);
     hilo_->wait();
     if (estado_->error)
         std::rethrow_exception(estado_->error);

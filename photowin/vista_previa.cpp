@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "vista_previa.h"
 
+#include "informe_fotos.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -9,9 +13,13 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brivanta {
 
@@ -27,10 +35,52 @@ QLabel *texto(QWidget *padre, const QString &nombre, const QString &t) {
     return l;
 }
 
+// A name under a face: shown whole over as many lines as it needs, never cut. A screen reader
+// skips it, having read the face by the same name.
+class NombreBajoCara : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+};
+
+class NombreOculto : public QAccessibleWidget {
+public:
+    explicit NombreOculto(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.invisible = true;
+        return s;
+    }
+    QString text(QAccessible::Text) const override { return {}; }
+};
+
+QAccessibleInterface *fabricaNombres(const QString &clase, QObject *o) {
+    if (clase == QLatin1String("brivanta::NombreBajoCara") && o->isWidgetType())
+        return new NombreOculto(static_cast<QWidget *>(o));
+    return nullptr;
+}
+
+// Break opportunities in a name without spaces ("IMG_20240612_181502.jpg"): after its
+// punctuation, and inside any run too long for a line.
+QString partible(const QString &nombre) {
+    QString t;
+    int seguidas = 0;
+    for (const QChar c : nombre) {
+        t += c;
+        seguidas = c.isSpace() ? 0 : seguidas + 1;
+        if (c == u'_' || c == u'-' || c == u'.' || seguidas >= 8) {
+            t += QChar(0x200B);
+            seguidas = 0;
+        }
+    }
+    return t;
+}
+
 } // namespace
 
-QString nombreAccesible(int cara, const QString &foto) {
-    return QStringLiteral("Carta %1: %2").arg(cara, 2, 10, QLatin1Char('0')).arg(foto);
+QString nombreAccesible(int, const QString &foto) {
+    const QString sinExtension = QFileInfo(foto).completeBaseName();
+    return sinExtension.isEmpty() ? foto : sinExtension;
 }
 
 QString textoDelJuego(const CartasPreparadas &p) {
@@ -63,75 +113,52 @@ QImage imagenVista(const CartasPreparadas &p, int cara, qreal escala) {
     return i;
 }
 
+namespace {
+
+// Face k above its photo's name, in cell k of a grid `columnas` wide.
+void ponerCara(QGridLayout *celdas, const CartasPreparadas &p, int k, int columnas, int ancho, qreal escala) {
+    QWidget *rejilla = celdas->parentWidget();
+    const QString &foto = p.usadas.at(k - 1);
+    auto *cara = new QLabel(rejilla);
+    cara->setObjectName(QStringLiteral("cara%1").arg(k, 2, 10, QLatin1Char('0')));
+    cara->setPixmap(QPixmap::fromImage(imagenVista(p, k, escala)));
+    cara->setFixedSize(kLadoVista, kLadoVista);
+    cara->setAccessibleName(nombreAccesible(k, foto));
+    cara->setAccessibleDescription(QStringLiteral("Carta %1").arg(k, 2, 10, QLatin1Char('0')));
+    cara->setToolTip(foto);
+    auto *nombre = new NombreBajoCara(rejilla);
+    nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
+    nombre->setTextFormat(Qt::PlainText);
+    nombre->setWordWrap(true);
+    nombre->setText(partible(fotos::nombreEnLinea(foto)));
+    nombre->setToolTip(foto);
+    nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    nombre->setFixedWidth(ancho);
+    const int fila = (k - 1) / columnas * 2;
+    const int columna = (k - 1) % columnas;
+    celdas->addWidget(cara, fila, columna, Qt::AlignHCenter | Qt::AlignBottom);
+    celdas->addWidget(nombre, fila + 1, columna, Qt::AlignHCenter | Qt::AlignTop);
+}
+
+} // namespace
+
 VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     : DialogoFotos(QStringLiteral("Cartas con mis fotos"), padre) {
     setObjectName(QStringLiteral("vistaPrevia"));
+    static const bool fabrica = [] {
+        QAccessible::installFactory(fabricaNombres);
+        return true;
+    }();
+    (void)fabrica;
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(texto(this, QStringLiteral("cabecera"),
                           QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no se ha "
                                          "cambiado nada.")
                               .arg(QDir::toNativeSeparators(p.fotos))));
-
-    // The faces in a grid, face 01 first, each above its photo's name.
-    auto *rejilla = new QWidget;
-    rejilla->setObjectName(QStringLiteral("caras"));
-    auto *celdas = new QGridLayout(rejilla);
-    const int ancho = kLadoVista + 2 * fontMetrics().averageCharWidth() * 3;
-    const qreal escala = devicePixelRatioF();
-    for (int k = 1; k <= static_cast<int>(p.caras.size()); ++k) {
-        const QString &foto = p.usadas.at(k - 1);
-        auto *cara = new QLabel(rejilla);
-        cara->setObjectName(QStringLiteral("cara%1").arg(k, 2, 10, QLatin1Char('0')));
-        cara->setPixmap(QPixmap::fromImage(imagenVista(p, k, escala)));
-        cara->setFixedSize(kLadoVista, kLadoVista);
-        cara->setAccessibleName(nombreAccesible(k, foto));
-        cara->setToolTip(foto);
-        auto *nombre = new QLabel(rejilla);
-        nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
-        nombre->setTextFormat(Qt::PlainText);
-        nombre->setText(nombre->fontMetrics().elidedText(foto, Qt::ElideMiddle, ancho));
-        nombre->setToolTip(foto);
-        nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        nombre->setFixedWidth(ancho);
-        const int fila = (k - 1) / kColumnas * 2;
-        const int columna = (k - 1) % kColumnas;
-        celdas->addWidget(cara, fila, columna, Qt::AlignHCenter | Qt::AlignBottom);
-        celdas->addWidget(nombre, fila + 1, columna, Qt::AlignHCenter | Qt::AlignTop);
-    }
-    auto *desplazar = new QScrollArea(this);
-    desplazar->setObjectName(QStringLiteral("desplazar"));
-    desplazar->setAccessibleName(QStringLiteral("Cartas hechas con las fotos"));
-    desplazar->setWidget(rejilla);
-    desplazar->setWidgetResizable(true);
-    desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    const int filas = std::min(3, (static_cast<int>(p.caras.size()) + kColumnas - 1) / kColumnas);
-    rejilla->adjustSize();
-    const QSize natural = rejilla->sizeHint();
-    desplazar->setMinimumWidth(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
-                               2 * desplazar->frameWidth());
-    desplazar->setMinimumHeight(
-        std::min(natural.height(), filas * (kLadoVista + 2 * fontMetrics().height() + celdas->spacing())) +
-        2 * desplazar->frameWidth());
-    todo->addWidget(desplazar, 1);
-
+    todo->addWidget(caras(p), 1);
     todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
-
-    if (!p.omitidas.isEmpty()) {
-        auto *titulo =
-            texto(this, QStringLiteral("tituloOmitidas"),
-                  p.omitidas.size() == 1
-                      ? QStringLiteral("Esta foto se ha dejado fuera:")
-                      : QStringLiteral("Estas %1 fotos se han dejado fuera:").arg(p.omitidas.size()));
-        auto *lista = new QListWidget(this);
-        lista->setObjectName(QStringLiteral("omitidas"));
-        lista->setAccessibleName(titulo->text());
-        for (const Omitida &o : p.omitidas)
-            lista->addItem(QStringLiteral("%1: %2").arg(o.nombre, o.razon));
-        lista->setMaximumHeight(fontMetrics().height() * 6);
-        titulo->setBuddy(lista);
-        todo->addWidget(titulo);
-        todo->addWidget(lista);
-    }
+    if (!p.omitidas.isEmpty())
+        ponerOmitidas(todo, p.omitidas);
 
     auto *botones = new QDialogButtonBox(this);
     usar_ = botones->addButton(QStringLiteral("&Usar estas cartas"), QDialogButtonBox::AcceptRole);
@@ -146,4 +173,61 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     usar_->setFocus();
 }
 
+QRect VistaPrevia::disponible() const {
+    return (parentWidget() ? parentWidget()->screen() : screen())->availableGeometry();
+}
+
+int VistaPrevia::marcos() const {
+    return 2 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin) + 4 * fontMetrics().height();
+}
+
+// The faces in a grid, face 01 first, as many columns as the screen holds (up to six) and up to
+// three rows in view, fewer when the screen is short: the texts, the list of photos left out and
+// the buttons keep their place on it.
+QScrollArea *VistaPrevia::caras(const CartasPreparadas &p) {
+    auto *rejilla = new QWidget;
+    rejilla->setObjectName(QStringLiteral("caras"));
+    auto *celdas = new QGridLayout(rejilla);
+    const int ancho = kLadoVista + 2 * fontMetrics().averageCharWidth() * 3;
+    const int columnas = std::clamp(
+        (disponible().width() - marcos()) / (ancho + celdas->horizontalSpacing() + 6), 1, kColumnas);
+    for (int k = 1; k <= static_cast<int>(p.caras.size()); ++k)
+        ponerCara(celdas, p, k, columnas, ancho, devicePixelRatioF());
+    auto *desplazar = new QScrollArea(this);
+    desplazar->setObjectName(QStringLiteral("desplazar"));
+    desplazar->setAccessibleName(QStringLiteral("Cartas hechas con las fotos"));
+    desplazar->setWidget(rejilla);
+    desplazar->setWidgetResizable(true);
+    desplazar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int resto = fontMetrics().height() * (p.omitidas.isEmpty() ? 12 : 20) + marcos();
+    const int porFila = kLadoVista + 2 * fontMetrics().height() + celdas->verticalSpacing();
+    const int filas = std::clamp((disponible().height() - resto) / porFila, 1, 3);
+    rejilla->adjustSize();
+    const QSize natural = rejilla->sizeHint();
+    desplazar->setFixedWidth(std::min(natural.width() + desplazar->verticalScrollBar()->sizeHint().width() +
+                                          2 * desplazar->frameWidth(),
+                                      disponible().width() - marcos()));
+    desplazar->setMinimumHeight(std::min(natural.height(), filas * porFila) + 2 * desplazar->frameWidth());
+    desplazar->setMaximumHeight(std::max(desplazar->minimumHeight(), disponible().height() - resto));
+    return desplazar;
+}
+
+void VistaPrevia::ponerOmitidas(QVBoxLayout *todo, const QList<Omitida> &omitidas) {
+    auto *titulo = texto(this, QStringLiteral("tituloOmitidas"),
+                         omitidas.size() == 1
+                             ? QStringLiteral("Esta foto se ha dejado fuera:")
+                             : QStringLiteral("Estas %1 fotos se han dejado fuera:").arg(omitidas.size()));
+    auto *lista = new QListWidget(this);
+    lista->setObjectName(QStringLiteral("omitidas"));
+    lista->setAccessibleName(titulo->text());
+    for (const Omitida &o : omitidas)
+        lista->addItem(QStringLiteral("%1: %2").arg(fotos::nombreEnLinea(o.nombre), o.razon));
+    lista->setMaximumHeight(fontMetrics().height() * 6);
+    titulo->setBuddy(lista);
+    todo->addWidget(titulo);
+    todo->addWidget(lista);
+}
+
 } // namespace brivanta
+
+#include "vista_previa.moc"

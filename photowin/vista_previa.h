@@ -10,13 +10,15 @@
 #include <QImage>
 
 class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 
 namespace brivanta {
 
 // Side of a face in the preview, in the window's pixels: twice the board's.
 constexpr int kLadoVista = 2 * 32;
 
-// "Carta 07: abuela.jpg", what a screen reader says of a face.
+// "abuela" for "abuela.jpg": what a screen reader says of a face (its description says "Carta 07").
 QString nombreAccesible(int cara, const QString &foto);
 // How many faces stay the game's, as the preview says it.
 QString textoDelJuego(const CartasPreparadas &p);
@@ -32,6 +34,11 @@ public:
     QPushButton *botonUsar() const { return usar_; }
 
 private:
+    QRect disponible() const;
+    int marcos() const;
+    QScrollArea *caras(const CartasPreparadas &p);
+    void ponerOmitidas(QVBoxLayout *todo, const QList<Omitida> &omitidas);
+
     QPushButton *usar_;
 };
 

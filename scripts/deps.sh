@@ -7,13 +7,16 @@ set -euo pipefail
 # qt6-wayland: the start-up tests without a display read the reason Qt's Wayland plugin gives.
 # libqt6svg6, qt6-image-formats-plugins: the photo tests read folders with the image plugins players
 # have (the package itself does not depend on them).
+# libtiff-dev, zlib1g-dev, libjpeg-dev, liblcms2-dev: photos/ catches libtiff's messages, checks a PNG's
+# compressed data itself, and converts a CMYK JPEG through its own profile; libgs-common: the CMYK
+# profile its test makes a photo with.
 # qt6-translations-l10n: Qt's own texts in Spanish (qtbase_es.qm), which the game loads at start.
 # git: scripts/lint.sh lists the sources with it. file: cpack looks for the programs whose
 # libraries dpkg-shlibdeps reads with it.
 paquetes=(g++ cmake make pkg-config qt6-base-dev qt6-wayland libgl-dev libfontconfig-dev libxcb1-dev libgtest-dev
           libbenchmark-dev fonts-liberation fonts-comic-neue fonts-dejavu-core clang libclang-rt-14-dev clang-format
           clang-tidy xvfb xauth openbox x11-utils xdotool imagemagick
-          libqt6svg6 qt6-image-formats-plugins
+          libqt6svg6 qt6-image-formats-plugins libtiff-dev zlib1g-dev libjpeg-dev liblcms2-dev libgs-common
           qt6-translations-l10n
           git lintian appstream desktop-file-utils dpkg-dev file "$@")
 faltan=()

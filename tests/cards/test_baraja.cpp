@@ -161,6 +161,11 @@ TEST(Caras, NombresDeUnaLinea) {
         {"  Abuela\ten\nla playa ", "Abuela en la playa"},
         {"mal\xFFUTF-8", "mal\uFFFDUTF-8"},
         {"sobrelarga\xC0\x80", "sobrelarga\uFFFD\uFFFD"},
+        // "/" in three and four bytes: a name that hides a path separator from a byte check.
+        {"tres\xE0\x80\xAF", "tres\uFFFD\uFFFD\uFFFD"},
+        {"cuatro\xF0\x80\x80\xAF", "cuatro\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"mitad\xED\xA0\x80", "mitad\uFFFD\uFFFD\uFFFD"},
+        {"fin\xF4\x90\x80\x80", "fin\uFFFD\uFFFD\uFFFD\uFFFD"},
         {"C1\xC2\x85", "C1"},
         {"sep\u2028aro", "sep aro"},
         {std::string(200, 'a'), std::string(kLargoMaximoNombre, 'a')},
@@ -169,6 +174,11 @@ TEST(Caras, NombresDeUnaLinea) {
     };
     for (const auto &caso : casos)
         EXPECT_EQ(nombreLimpio(caso.entrada), caso.limpio) << caso.entrada;
+    // The file's reading cleans the same way.
+    EXPECT_EQ(leerTextoCaras("02 a\xE0\x80\xAF"
+                             "b\n")
+                  .nombres[2],
+              "a\uFFFD\uFFFD\uFFFDb");
 }
 
 TEST(Caras, UnaBarajaSinFicheroEsTodaSuya) {

@@ -186,7 +186,7 @@ private slots:
         for (const Foto &f : usadas)
             QVERIFY2(prueba::escribir(QDir(fotos).filePath(f.fichero), f.datos), qPrintable(f.fichero));
         QVERIFY(prueba::escribir(QDir(fotos).filePath(QStringLiteral("nota.txt")), "no es una foto\n"));
-        // Neither a hidden file nor a subfolder's photos are among them.
+        // Neither a hidden file nor a subfolder's photos are among them: each is a line of its own.
         QVERIFY(prueba::escribir(QDir(fotos).filePath(QStringLiteral(".0 oculta.png")),
                                  prueba::comoFormato(prueba::fotoDerecha(7, 40, 40), "png")));
         QVERIFY(QDir().mkpath(QDir(fotos).filePath(QStringLiteral("0 sub"))));
@@ -205,8 +205,11 @@ private slots:
                                         "--cartas-del-juego")
                              .arg(graficos));
         QCOMPARE(s.lineas(), esperadas);
-        QCOMPARE(s.lineasError().size(), 1);
-        QVERIFY2(s.errores.contains(QLatin1String("nota.txt")), qPrintable(s.errores));
+        QCOMPARE(s.lineasError().size(), 3);
+        for (const char *linea :
+             {"se omite nota.txt: no es una imagen", "se omite .0 oculta.png: es un fichero oculto",
+              "se omite 0 sub: es una carpeta"})
+            QVERIFY2(s.errores.contains(QString::fromUtf8(linea)), qPrintable(s.errores));
 
         // The photos were only read; the link to the installed pictures was replaced, not kept.
         QCOMPARE(instantanea(fotos), fotosAntes);

@@ -5,6 +5,7 @@
 #include "cartas_con_fotos.h"
 #include "elegir_carpeta.h"
 #include "fotos.h"
+#include "mensaje.h"
 #include "poner_cartas.h"
 #include "traduccion_qt.h"
 #include "ventana_progreso.h"
@@ -12,12 +13,18 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,6 +35,7 @@
 #include <cerrno>
 #include <deque>
 #include <functional>
+#include <memory>
 
 using namespace brivanta;
 
@@ -61,25 +69,43 @@ void carpetaDeDatos(const QString &datos) {
 QWidget *modalArriba() { return QApplication::activeModalWidget(); }
 
 // Answers the windows the flow shows, in order: each step waits for a modal window of its name
-// on top, then acts on it. Polled from the event loop the flow's windows run.
+// on top, then acts on it. Polled from the event loop the flow's windows run. A step not reached
+// within its bound is noted, and from then on every window on top is closed, so a flow that went
+// astray ends and says where, instead of hanging the whole test.
 class Guion {
 public:
     using Paso = std::function<void(QWidget *)>;
-    Guion() {
+    explicit Guion(int limiteMs = 20'000) : limiteMs_(limiteMs) {
         reloj_.setInterval(5);
         QObject::connect(&reloj_, &QTimer::timeout, [this] { mirar(); });
         reloj_.start();
+        desde_.start();
     }
     Guion &luego(const QString &ventana, Paso paso) {
         pasos_.push_back({ventana, std::move(paso)});
         return *this;
     }
-    bool terminado() const { return pasos_.empty(); }
+    bool terminado() const { return pasos_.empty() && atasco_.isEmpty(); }
+    // Where the flow stuck, for the failure's message.
+    QString atasco() const {
+        return atasco_.isEmpty() && !pasos_.empty() ? QStringLiteral("never showed ") + pasos_.front().ventana
+                                                    : atasco_;
+    }
     QStringList vistas;
 
 private:
     void mirar() {
         QWidget *arriba = modalArriba();
+        if (!pasos_.empty() && desde_.elapsed() > limiteMs_ && atasco_.isEmpty())
+            atasco_ = QStringLiteral("%1 not shown within %2 ms (on top: %3; seen: %4)")
+                          .arg(pasos_.front().ventana)
+                          .arg(limiteMs_)
+                          .arg(arriba ? arriba->objectName() : QStringLiteral("none"), vistas.join(u','));
+        if (!atasco_.isEmpty()) {
+            if (auto *d = qobject_cast<QDialog *>(arriba))
+                d->done(QDialog::Rejected);
+            return;
+        }
         if (pasos_.empty() || !arriba || !arriba->isVisible() || arriba->property("respondida").toBool())
             return;
         if (arriba->objectName() != pasos_.front().ventana)
@@ -90,6 +116,7 @@ private:
         pasos_.pop_front();
         vistas.append(arriba->objectName());
         paso(arriba);
+        desde_.start();
     }
     struct Entrada {
         QString ventana;
@@ -97,7 +124,23 @@ private:
     };
     std::deque<Entrada> pasos_;
     QTimer reloj_;
+    QElapsedTimer desde_;
+    int limiteMs_;
+    QString atasco_;
 };
+
+// A modal window a test runs itself, closed after `ms` whatever the test did meanwhile; set when
+// it had to be.
+std::shared_ptr<bool> cerrarTras(QDialog &d, int ms) {
+    auto cerrada = std::make_shared<bool>(false);
+    QTimer::singleShot(ms, &d, [&d, cerrada] {
+        if (d.isVisible()) {
+            *cerrada = true;
+            d.done(-3);
+        }
+    });
+    return cerrada;
+}
 
 QPushButton *boton(QWidget *v, const char *nombre) {
     return v->findChild<QPushButton *>(QLatin1String(nombre));
@@ -251,7 +294,7 @@ private slots:
             boton(v, "cancelar")->click();
         });
         QCOMPARE(cartasConFotos(ajustes()), FinCartas::Nada);
-        QVERIFY(g.terminado());
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
 
         QCOMPARE(nombres, caras);
         QCOMPARE(fuera, omitidas);
@@ -308,7 +351,7 @@ private slots:
                 boton(v, jugar ? "si" : "no")->click();
             });
         QCOMPARE(cartasConFotos(ajustes()), jugar ? FinCartas::Jugar : FinCartas::Puestas);
-        QVERIFY(g.terminado());
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
 
         QCOMPARE(prueba::instantanea(en(datos_, QStringLiteral("Graphics"))),
                  prueba::instantanea(en(orden.path(), QStringLiteral("Graphics"))));
@@ -339,8 +382,8 @@ private slots:
         a.preparar = [&seguir](const QString &fotos, const AvanceCartas &avance) {
             return prepararCartas(fotos, [&](int vistas, int total) {
                 const bool sigue = avance(vistas, total);
-                // The work held at its first report until the test lets it go.
-                seguir.acquire();
+                // The work held at its first report until the test lets it go (or gives up).
+                seguir.tryAcquire(1, 20'000);
                 return sigue && avance(vistas, total);
             });
         };
@@ -353,7 +396,7 @@ private slots:
             seguir.release(100);
         });
         QCOMPARE(cartasConFotos(a), FinCartas::Nada);
-        QVERIFY(g.terminado());
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QVERIFY(cerradaEnSeguida);
         QCOMPARE(prueba::instantanea(datos_), antes);
     }
@@ -367,7 +410,8 @@ private slots:
             for (int vistas = 1; vistas <= 3; ++vistas) {
                 if (!avance(vistas, 3))
                     throw CartasCanceladas(QStringLiteral("cancelada"));
-                seguir.acquire();
+                if (!seguir.tryAcquire(1, 20'000))
+                    throw CartasCanceladas(QStringLiteral("report %1 never painted").arg(vistas));
             }
             return prepararCartas(fotos_);
         });
@@ -428,7 +472,7 @@ private slots:
                 boton(v, "si")->click();
             });
         volverConVentanas(ajustes());
-        QVERIFY(g.terminado());
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QVERIFY2(dicho.contains(aviso), qPrintable(dicho));
         if (!volver) {
             QCOMPARE(prueba::instantanea(datos_), antes);
@@ -501,7 +545,7 @@ private slots:
             boton(v, "si")->click();
         });
         QCOMPARE(cartasConFotos(a), FinCartas::Nada);
-        QVERIFY(g.terminado());
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QVERIFY2(dicho.startsWith(QLatin1String("Cartas con mis fotos|")), qPrintable(dicho));
         QVERIFY2(dicho.contains(texto), qPrintable(dicho));
         QVERIFY2(dicho.contains(QLatin1String("o se ha cambiado nada")), qPrintable(dicho));
@@ -515,18 +559,26 @@ private slots:
         QTest::addColumn<int>("tecla");
         QTest::addColumn<int>("modificadores");
         QTest::addColumn<bool>("usa");
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
-        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false;
-        QTest::newRow("U") << int(Qt::Key_U) << int(Qt::NoModifier) << true;
-        QTest::newRow("Alt+U") << int(Qt::Key_U) << int(Qt::AltModifier) << true;
-        QTest::newRow("C") << int(Qt::Key_C) << int(Qt::NoModifier) << false;
-        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << false;
+        QTest::addColumn<QString>("foco");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true
+                                << QStringLiteral("usar");
+        // The default button's: the list of photos left out takes no Return of its own.
+        QTest::newRow("Return in the list left out")
+            << int(Qt::Key_Return) << int(Qt::NoModifier) << true << QStringLiteral("omitidas");
+        QTest::newRow("Enter in the list left out")
+            << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << QStringLiteral("omitidas");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << false << QStringLiteral("usar");
+        QTest::newRow("U") << int(Qt::Key_U) << int(Qt::NoModifier) << true << QStringLiteral("usar");
+        QTest::newRow("Alt+U") << int(Qt::Key_U) << int(Qt::AltModifier) << true << QStringLiteral("usar");
+        QTest::newRow("C") << int(Qt::Key_C) << int(Qt::NoModifier) << false << QStringLiteral("usar");
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << false << QStringLiteral("usar");
     }
 
     void lasTeclasDeLaVistaPrevia() {
         QFETCH(int, tecla);
         QFETCH(int, modificadores);
         QFETCH(bool, usa);
+        QFETCH(QString, foco);
         CartasPreparadas p;
         llenar(fotos_, {QStringLiteral("a.png"), QStringLiteral("nota.txt")});
         p = prepararCartas(fotos_);
@@ -541,8 +593,8 @@ private slots:
                     alcanzados.insert(QApplication::focusWidget()->objectName());
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             }
-            // Back on the default button, whose Return it is.
-            v.botonUsar()->setFocus();
+            // Back on the control the case names.
+            v.findChild<QWidget *>(foco)->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla),
                             Qt::KeyboardModifiers(modificadores));
             // The click is at once, never Qt's delayed one.
@@ -550,7 +602,9 @@ private slots:
             if (v.isVisible())
                 v.done(QDialog::Rejected);
         });
+        const auto atascada = cerrarTras(v, 20'000);
         v.exec();
+        QVERIFY2(!*atascada, "the preview was still open after the keys");
         QCOMPARE(resultado, usa ? int(QDialog::Accepted) : int(QDialog::Rejected));
         QVERIFY(alcanzados.contains(QStringLiteral("usar")));
         QVERIFY(alcanzados.contains(QStringLiteral("cancelar")));
@@ -621,10 +675,98 @@ private slots:
         g.luego(QStringLiteral("vistaPrevia"), sostenida(enLaVista))
             .luego(QStringLiteral("mensajeFotos"), sostenida(enLaPregunta));
         QCOMPARE(cartasConFotos(ajustes()), FinCartas::Jugar);
-        QVERIFY(g.terminado());
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QCOMPARE(quedan, (QList<bool>{true, true}));
         QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics"))).isDir());
         QVERIFY(!QFileInfo(en(datos_, QStringLiteral("Graphics"))).isSymLink());
+    }
+
+    // An error with a reason for each of 300 clips stays within an 800 × 600 screen: the reasons
+    // scroll, the button stays on it.
+    void unErrorLargoCabeEnLaPantalla() {
+        const QRect disponible = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(disponible.height() <= 600, "the offscreen screen is 800 x 600");
+        QStringList razones;
+        for (int i = 1; i <= 300; ++i)
+            razones.append(QStringLiteral("clip%1.mp4: es un vídeo, no una foto").arg(i));
+        Mensaje m(Mensaje::Tipo::Error, QStringLiteral("Cartas con mis fotos"),
+                  QStringLiteral("No se puede."), razones.join(u'\n'), nullptr);
+        QPushButton *aceptar = m.botonSi(QStringLiteral("&Aceptar"));
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QVERIFY2(m.height() <= disponible.height() && m.width() <= disponible.width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(m.width()).arg(m.height())));
+        QVERIFY(m.rect().contains(QRect(aceptar->mapTo(&m, QPoint()), aceptar->size())));
+        auto *desplazar = m.findChild<QScrollArea *>(QStringLiteral("desplazar"));
+        QVERIFY(desplazar && desplazar->verticalScrollBar()->maximum() > 0);
+        m.close();
+    }
+
+    // The preview of a full set with long names and many photos left out fits the screen; each name
+    // shows whole, over lines, and a screen reader reads each face once, by its name.
+    void laVistaPreviaCabeYLeeCadaCaraUnaVez() {
+        CartasPreparadas p;
+        p.fotos = fotos_;
+        for (int k = 1; k <= kCarasBaraja; ++k) {
+            fotos::Tamanos t;
+            for (std::size_t i = 0; i < t.size(); ++i) {
+                t[i] = QImage(32 * (static_cast<int>(i) + 1), 32 * (static_cast<int>(i) + 1),
+                              QImage::Format_RGB32);
+                t[i].fill(prueba::coloresFoto(k)[0]);
+            }
+            p.caras.push_back(t);
+            p.usadas.append(QStringLiteral("IMG_20240612_1815%1_la_abuela_en_la_playa.jpg")
+                                .arg(k, 2, 10, QLatin1Char('0')));
+        }
+        for (int i = 1; i <= 300; ++i)
+            p.omitidas.append(
+                {QStringLiteral("clip%1.mp4").arg(i), QStringLiteral("es un vídeo, no una foto")});
+        p.omitidas.append({QStringLiteral("a\nse omite b.jpg"), QStringLiteral("no es una imagen")});
+        VistaPrevia v(p);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QRect disponible = v.screen()->availableGeometry();
+        QVERIFY2(v.height() <= disponible.height() && v.width() <= disponible.width(),
+                 qPrintable(QStringLiteral("%1 x %2").arg(v.width()).arg(v.height())));
+        QVERIFY(v.rect().contains(QRect(v.botonUsar()->mapTo(&v, QPoint()), v.botonUsar()->size())));
+        for (int k = 1; k <= kCarasBaraja; ++k) {
+            const QString n = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+            auto *nombre = v.findChild<QLabel *>(QStringLiteral("nombre") + n);
+            auto *cara = v.findChild<QLabel *>(QStringLiteral("cara") + n);
+            QVERIFY(nombre && cara);
+            QCOMPARE(nombre->text().remove(QChar(0x200B)), p.usadas[k - 1]);
+            QVERIFY(nombre->height() > nombre->fontMetrics().height());
+            QAccessibleInterface *dichoNombre = QAccessible::queryAccessibleInterface(nombre);
+            QVERIFY(dichoNombre && dichoNombre->state().invisible);
+            QCOMPARE(QAccessible::queryAccessibleInterface(cara)->text(QAccessible::Name),
+                     p.usadas[k - 1].chopped(4));
+        }
+        auto *lista = v.findChild<QListWidget *>(QStringLiteral("omitidas"));
+        QCOMPARE(lista->item(300)->text(), QStringLiteral("\"a\\nse omite b.jpg\": no es una imagen"));
+        v.close();
+    }
+
+    // Qt's chooser shows the photos of a folder, dimmed, and names its kinds in Spanish.
+    void elSelectorMuestraLasFotos() {
+        llenar(fotos_, {QStringLiteral("a.jpg")});
+        QVERIFY(QDir().mkpath(en(fotos_, QStringLiteral("viaje"))));
+        QFileDialog d;
+        d.setOption(QFileDialog::DontUseNativeDialog);
+        prepararSelector(d);
+        d.setDirectory(fotos_);
+        auto *modelo = d.findChild<QFileSystemModel *>();
+        QVERIFY(modelo);
+        const QModelIndex foto = modelo->index(en(fotos_, QStringLiteral("a.jpg")));
+        const QModelIndex viaje = modelo->index(en(fotos_, QStringLiteral("viaje")));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            foto.isValid() && viaje.isValid() && modelo->rowCount(modelo->index(fotos_)) == 2, 10'000);
+        // Shown, not choosable.
+        QVERIFY(!(modelo->flags(foto) & Qt::ItemIsEnabled));
+        QVERIFY(modelo->flags(viaje) & Qt::ItemIsEnabled);
+        QCOMPARE(modelo->type(viaje), QStringLiteral("Carpeta"));
+        QCOMPARE(modelo->type(foto), QStringLiteral("Imagen JPG"));
+        QCOMPARE(tipoEnEspanol(QFileInfo(en(fotos_, QStringLiteral("nota.txt")))),
+                 QStringLiteral("Fichero TXT"));
     }
 
     // Qt's own texts come in Spanish: standard buttons and an edit box's context menu.
