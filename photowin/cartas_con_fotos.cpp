@@ -17,10 +17,6 @@ namespace {
 const QString kTitulo = QStringLiteral("Cartas con mis fotos");
 const QString kTituloVuelta = QStringLiteral("Volver a las cartas del juego");
 
-QString graficosDe(const QString &datos) {
-    return QDir::toNativeSeparators(QDir(datos).absoluteFilePath(QStringLiteral("Graphics")));
-}
-
 } // namespace
 
 QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
@@ -91,14 +87,20 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
     }
 
     QStringList detalle;
-    if (!informe.anterior.isEmpty())
-        detalle.append(QStringLiteral("Las cartas que había están ahora en %1.")
-                           .arg(QDir::toNativeSeparators(informe.anterior)));
     for (const QString &aviso : std::as_const(informe.avisos))
         detalle.append(frase(aviso));
-    QString texto = QStringLiteral("Las cartas nuevas ya están en su sitio (%1).").arg(graficosDe(a.datos));
+    QString texto =
+        QStringLiteral("Las cartas nuevas están en Mis cartas con el nombre «%1».").arg(informe.nombre);
     if (!detalle.isEmpty())
         texto += u' ' + detalle.join(u' ');
+    if (informe.enUso != informe.nombre) {
+        // Another window or command chose after this one: said as it is, no game offered.
+        texto += QStringLiteral(" Otra ventana del juego ha elegido después «%1»; puede usar estas desde "
+                                "Mis cartas.")
+                     .arg(informe.enUso);
+        avisar(nullptr, kTitulo, texto);
+        return FinCartas::Puestas;
+    }
     texto += QStringLiteral(" ¿Quiere empezar una partida con ellas?");
     return preguntar(nullptr, kTitulo, texto, QStringLiteral("&Jugar"), QStringLiteral("&Ahora no"))
                ? FinCartas::Jugar
@@ -106,32 +108,21 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
 }
 
 void volverConVentanas(const AjustesCartas &a) {
-    if (!hayBarajaPropia(a.datos)) {
-        avisar(
-            nullptr, kTituloVuelta,
-            QStringLiteral("No hay ninguna baraja propia en %1: ya se juega con las cartas del juego. No se "
-                           "ha cambiado nada.")
-                .arg(graficosDe(a.datos)));
+    if (!hayBarajaPropia(a.datos, a.instaladas)) {
+        avisar(nullptr, kTituloVuelta,
+               QStringLiteral("Ya se juega con las cartas del juego. Sus barajas siguen en Mis cartas. No se "
+                              "ha cambiado nada."));
         return;
     }
-    if (!preguntar(
-            nullptr, kTituloVuelta,
-            QStringLiteral("¿Volver a las cartas del juego? Sus cartas no se borran: se guardan aparte, "
-                           "en la carpeta de datos del juego."),
-            QStringLiteral("&Volver"), QStringLiteral("&Cancelar")))
+    if (!preguntar(nullptr, kTituloVuelta,
+                   QStringLiteral("¿Volver a las cartas del juego? Sus barajas no se borran: siguen en Mis "
+                                  "cartas, para elegirlas otra vez."),
+                   QStringLiteral("&Volver"), QStringLiteral("&Cancelar")))
         return;
     try {
-        const QString aparte = volverALasDelJuego(a.datos, a.instaladas, a.sistema);
-        if (aparte.isEmpty())
-            avisar(
-                nullptr, kTituloVuelta,
-                QStringLiteral("No hay ninguna baraja propia en %1: ya se juega con las cartas del juego. No "
-                               "se ha cambiado nada.")
-                    .arg(graficosDe(a.datos)));
-        else
-            avisar(nullptr, kTituloVuelta,
-                   QStringLiteral("Vuelven las cartas del juego. Sus cartas están ahora en %1.")
-                       .arg(QDir::toNativeSeparators(aparte)));
+        volverALasDelJuego(a.datos, a.instaladas, a.sistema);
+        avisar(nullptr, kTituloVuelta,
+               QStringLiteral("Vuelven las cartas del juego. Sus barajas siguen en Mis cartas."));
     } catch (const ErrorCartas &e) {
         mostrarError(nullptr, kTituloVuelta, frase(e.texto()));
     }
