@@ -6,7 +6,7 @@
 # instalado and instalado_vuelta install the build instead, as the README says, and run the real
 # program through the installed launcher.
 #   launcher_test.sh LAUNCHER CASE [EXTRA]
-# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, enlace_ajeno,
+# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, enlace_a_mis_cartas, enlace_ajeno,
 # cartas_relativa, ayuda_sin_disco, opciones_de_qt (EXTRA: the program's app/opciones.cpp),
 # home_relativo, ruta_larga, instalado and instalado_vuelta (EXTRA: the build folder). Exit 77 means
 # skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh, not by ctest.
@@ -317,6 +317,22 @@ graphics_propio)
   una_linea "file named Graphics" "$tmp/error" "$datos/Graphics"
   [ "$(cat "$datos/Graphics")" = mio ] || mal "the file named Graphics was touched"
   sin_restos "$datos" "file named Graphics"
+  ;;
+
+enlace_a_mis_cartas)
+  # A link to a set of the library, however written, is the player's choice and is kept; one to a
+  # set that is gone is remade to the installed pictures.
+  datos=$tmp/xdg/brivanta-memory
+  mkdir -p "$datos/cartas/Clase de 3º" "$datos/cartas/.oculta"
+  echo mia >"$datos/cartas/Clase de 3º/incognita.bmp"
+  for destino in "cartas/Clase de 3º" "$datos/cartas/Clase de 3º" "$datos/cartas/Clase de 3º/"; do
+    ln -sfn "$destino" "$datos/Graphics"
+    arrancar "$tmp/xdg" -- 2>"$tmp/error" || mal "link to $destino: the launcher failed: $(cat "$tmp/error")"
+    [ "$(readlink "$datos/Graphics")" = "$destino" ] || mal "link to $destino: the player's choice was replaced"
+  done
+  ln -sfn "cartas/ya no está" "$datos/Graphics"
+  arrancar "$tmp/xdg" -- || mal "link to a set gone: the launcher failed"
+  enlace_bien "$datos" || mal "link to a set gone: not remade to the installed pictures"
   ;;
 
 enlace_ajeno)
