@@ -8,6 +8,7 @@
 #include "error.h"
 #include "estilo.h"
 #include "fuentes.h"
+#include "mis_cartas.h"
 #include "opciones.h"
 #include "poner_cartas.h"
 #include "traduccion_qt.h"
@@ -233,6 +234,8 @@ bool ventanasDeFotos(int &argc, char *argv[], brivanta::Orden::Accion accion, in
         brivanta::volverConVentanas(ajustes);
         return false;
     }
+    if (accion == brivanta::Orden::Accion::MisCartas)
+        return brivanta::misCartas(ajustes) == brivanta::FinCartas::Jugar;
     return brivanta::cartasConFotos(ajustes) == brivanta::FinCartas::Jugar;
 }
 
@@ -241,7 +244,7 @@ bool ventanasDeFotos(int &argc, char *argv[], brivanta::Orden::Accion accion, in
 int empezarPartida(const std::vector<std::string> &argumentos) {
     std::vector<char *> nuevos;
     for (const std::string &a : argumentos)
-        if (a != "--elegir-cartas")
+        if (a != "--elegir-cartas" && a != "--mis-cartas")
             nuevos.push_back(const_cast<char *>(a.c_str()));
     nuevos.push_back(nullptr);
     ::execv("/proc/self/exe", nuevos.data());

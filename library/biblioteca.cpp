@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <atomic>
@@ -521,7 +522,8 @@ QList<BarajaGuardada> Biblioteca::listar() const {
         b.enUso = n == uso;
         propias.append(b);
     }
-    QCollator orden;
+    // As a Spanish file manager orders them: accents and case aside, numbers by value.
+    QCollator orden(QLocale(QLocale::Spanish, QLocale::Spain));
     orden.setNumericMode(true);
     orden.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(propias.begin(), propias.end(),

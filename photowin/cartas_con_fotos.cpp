@@ -6,8 +6,13 @@
 #include "vista_previa.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QThread>
 
 #include <cerrno>
+#include <exception>
+#include <memory>
 #include <new>
 
 namespace brivanta {
@@ -40,41 +45,74 @@ QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
     }
 }
 
-FinCartas cartasConFotos(const AjustesCartas &a) {
-    const QString fotos = a.elegir(nullptr);
-    if (fotos.isEmpty())
-        return FinCartas::Nada;
+QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
+                              const QString &sugerido) {
+    bool vale = false;
+    const QString nombre = QInputDialog::getText(padre, titulo, texto, QLineEdit::Normal, sugerido, &vale);
+    return vale ? nombre : QString();
+}
 
+std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre) {
+    const QString fotos = a.elegir(padre);
+    if (fotos.isEmpty())
+        return std::nullopt;
     CartasPreparadas preparadas;
     try {
         VentanaProgreso progreso(
-            [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); });
+            [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); }, padre);
         preparadas = progreso.ejecutar();
     } catch (const CartasCanceladas &) {
-        return FinCartas::Nada;
+        return std::nullopt;
     } catch (const ErrorCartas &e) {
         // Only the photo folder was read: nothing changed, whatever the line says.
         QString t = frase(e.texto());
         if (!t.contains(QLatin1String("no se ha cambiado nada")))
             t += QStringLiteral(" No se ha cambiado nada.");
-        mostrarError(nullptr, kTitulo, t);
-        return FinCartas::Nada;
+        mostrarError(padre, kTitulo, t);
+        return std::nullopt;
     } catch (const std::bad_alloc &) {
         mostrarError(
-            nullptr, kTitulo,
+            padre, kTitulo,
             QStringLiteral("No hay memoria suficiente para leer estas fotos; no se ha cambiado nada."));
-        return FinCartas::Nada;
+        return std::nullopt;
     }
+    if (preparadas.fotos.isEmpty())
+        preparadas.fotos = fotos;
+    VistaPrevia vista(preparadas, padre);
+    if (vista.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return preparadas;
+}
 
-    {
-        VistaPrevia vista(preparadas);
-        if (vista.exec() != QDialog::Accepted)
-            return FinCartas::Nada;
-    }
+InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre) {
+    InformeCartas informe;
+    std::exception_ptr error;
+    std::unique_ptr<QThread> hilo(QThread::create([&] {
+        try {
+            informe = ponerCartas(p, a.datos, a.instaladas, a.sistema, nombre);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop espera;
+    QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
+    hilo->start();
+    // Input goes nowhere meanwhile: the windows only paint.
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo->wait();
+    if (error)
+        std::rethrow_exception(error);
+    return informe;
+}
+
+FinCartas cartasConFotos(const AjustesCartas &a) {
+    const std::optional<CartasPreparadas> preparadas = leerFotosConVentanas(a, nullptr);
+    if (!preparadas)
+        return FinCartas::Nada;
 
     InformeCartas informe;
     try {
-        informe = ponerCartas(preparadas, a.datos, a.instaladas, a.sistema);
+        informe = ponerSinParar(a, *preparadas, {});
     } catch (const ErrorCartas &e) {
         mostrarError(nullptr, kTitulo, textoNoSePone(e, a.datos),
                      e.error() != 0 ? frase(e.texto()) : QString());
