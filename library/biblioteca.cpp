@@ -240,11 +240,11 @@ std::vector<Fichero> ficherosDeLaBaraja(const CartasPreparadas &p, const QString
 // files written into it, unless it was handed over.
 class Obra {
 public:
-    Obra(const SistemaCartas &sf, const QString &cartas) : sf_(sf) {
+    Obra(const SistemaCartas &sf, const QString &cartas, const QString &datos) : sf_(sf) {
         const QString ruta = QDir(cartas).filePath(nombrePropio(kPrefijoObra));
         {
             // A start that sweeps leftovers waits until this one holds its lock.
-            const Cerrojo compartido(cartas, LOCK_SH);
+            const Cerrojo compartido(datos, LOCK_SH);
             if (sf_.mkdir(ruta8(ruta), 0777) == -1) {
                 const int error = errno;
                 throw ErrorCartas(QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada")
@@ -379,6 +379,7 @@ void Biblioteca::enlazar(const std::string &destino) {
 }
 
 QString Biblioteca::ponerEnLaBiblioteca(const QString &obra, const QString &nombre) {
+    asegurarCarpeta();
     const std::string de = ruta8(obra);
     for (int n = 1; n < 1000; ++n) {
         const QString puesto = n == 1 ? nombre : QStringLiteral("%1 (%2)").arg(nombre).arg(n);
@@ -420,8 +421,7 @@ QString Biblioteca::adoptar(const QString &carpeta, const QString &sugerido, boo
 QStringList Biblioteca::ordenar() {
     avisos_.clear();
     QStringList hecho;
-    asegurarCarpeta();
-    const Cerrojo solo(carpetaCartas(), LOCK_EX);
+    const Cerrojo solo(datos_, LOCK_EX);
     const QDir cartas(carpetaCartas());
     const auto adoptada = [&hecho](const QString &de, const QString &nombre) {
         if (!nombre.isEmpty())
@@ -542,13 +542,22 @@ QString Biblioteca::anadir(const CartasPreparadas &p, const QString &nombre) {
     if (p.caras.empty() || std::ssize(p.caras) > kCarasBaraja || p.usadas.size() != std::ssize(p.caras))
         throw std::invalid_argument("anadir: a set of 1 to 45 faces, each with its photo's name");
     const std::vector<Fichero> ficheros = ficherosDeLaBaraja(p, instaladas_, nombre);
+    const bool nueva = !tipoDe(carpetaCartas()).existe;
     asegurarCarpeta();
-    Obra obra(sf_, carpetaCartas());
-    for (const Fichero &f : ficheros)
-        obra.escribir(f.nombre, f.datos);
-    obra.guardar();
-    const QString puesto = ponerEnLaBiblioteca(obra.ruta(), nombre);
-    obra.entregar();
+    QString puesto;
+    try {
+        Obra obra(sf_, carpetaCartas(), datos_);
+        for (const Fichero &f : ficheros)
+            obra.escribir(f.nombre, f.datos);
+        obra.guardar();
+        puesto = ponerEnLaBiblioteca(obra.ruta(), nombre);
+        obra.entregar();
+    } catch (const ErrorCartas &) {
+        // Nothing was changed: not even the library's folder stays, when this call made it.
+        if (nueva)
+            sf_.rmdir(ruta8(carpetaCartas()));
+        throw;
+    }
     // The mark stays until the set is in place: a stop before leaves a folder the next start finishes.
     sf_.unlink(ruta8(QDir(carpetaCartas()).filePath(puesto + u'/' + desde(kMarcaEnObra))));
     if (sf_.fsyncCarpeta(ruta8(carpetaCartas())) == -1)
@@ -577,7 +586,7 @@ void Biblioteca::usar(const QString &nombre) {
     }
     if (g.carpeta)
         ordenar();
-    const Cerrojo compartido(carpetaCartas(), LOCK_SH);
+    const Cerrojo compartido(datos_, LOCK_SH);
     enlazar(delJuego ? ruta8(instaladas_) : ruta8(kCarpetaCartas + u'/' + nombre));
 }
 
@@ -596,7 +605,7 @@ QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
     if (nuevo == viejo)
         return viejo;
     const bool enUsoAntes = enUso() == viejo;
-    const Cerrojo compartido(carpetaCartas(), LOCK_SH);
+    const Cerrojo compartido(datos_, LOCK_SH);
     const QString puesto = ponerEnLaBiblioteca(carpeta, nuevo);
     if (sf_.fsyncCarpeta(ruta8(carpetaCartas())) == -1)
         avisos_.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
