@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QList>
 #include <QScreen>
@@ -198,6 +199,22 @@ int usarCartas(int argc, char *argv[], const std::string &nombre) {
     });
 }
 
+// The first start of this version in a data folder adopts what an earlier one left there (a real
+// folder Graphics, Graphics.anterior-*) into the library, before the board reads Graphics. Only
+// where there is a Graphics already: a folder the game merely happens to start in is left as it is.
+void adoptarLoQueHabia() {
+    if (!QFileInfo(QDir::current().filePath(QStringLiteral("Graphics"))).isSymLink() &&
+        !QFileInfo::exists(QDir::current().filePath(QStringLiteral("Graphics"))))
+        return;
+    try {
+        for (const QString &l : brivanta::Biblioteca(QDir::currentPath(), imagenesInstaladas()).ordenar())
+            decir(stderr, QStringLiteral("brivanta-memory: ") + l);
+    } catch (const std::exception &e) {
+        // The game still plays with whatever Graphics holds.
+        decir(stderr, QStringLiteral("brivanta-memory: ") + QString::fromLocal8Bit(e.what()));
+    }
+}
+
 // After the application object is made: whether it found a screen. The messages of a start that
 // worked go where they always go.
 bool hayPantalla(QtMessageHandler anterior) {
@@ -307,6 +324,7 @@ int main(int argc, char *argv[]) {
                                                            QStringLiteral("help"),
                                                            QStringLiteral(BRIVANTA_PROGRAMA_A_AYUDA)));
 
+    adoptarLoQueHabia();
     brivanta::crearVentanas();
     // Centred on the screen at its first showing.
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
