@@ -106,9 +106,15 @@ void decir(std::FILE *donde, const QString &linea) {
     std::fprintf(donde, "%s\n", linea.toLocal8Bit().constData());
 }
 
+// "Graphics", as the set's layout names it.
+QString carpetaGraficos() {
+    return QString::fromUtf8(brivanta::baraja::kCarpetaGraficos.data(),
+                             std::ssize(brivanta::baraja::kCarpetaGraficos));
+}
+
 // The installed pictures: beside the program in a build folder, else where the package puts them.
 QString imagenesInstaladas() {
-    return brivanta::carpetaInstalada(QCoreApplication::applicationDirPath(), QStringLiteral("Graphics"),
+    return brivanta::carpetaInstalada(QCoreApplication::applicationDirPath(), carpetaGraficos(),
                                       QStringLiteral(BRIVANTA_PROGRAMA_A_GRAFICOS));
 }
 
@@ -203,8 +209,8 @@ int usarCartas(int argc, char *argv[], const std::string &nombre) {
 // folder Graphics, Graphics.anterior-*) into the library, before the board reads Graphics. Only
 // where there is a Graphics already: a folder the game merely happens to start in is left as it is.
 void adoptarLoQueHabia() {
-    if (!QFileInfo(QDir::current().filePath(QStringLiteral("Graphics"))).isSymLink() &&
-        !QFileInfo::exists(QDir::current().filePath(QStringLiteral("Graphics"))))
+    const QString graficos = QDir::current().filePath(carpetaGraficos());
+    if (!QFileInfo(graficos).isSymLink() && !QFileInfo::exists(graficos))
         return;
     try {
         for (const QString &l : brivanta::Biblioteca(QDir::currentPath(), imagenesInstaladas()).ordenar())

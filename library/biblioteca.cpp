@@ -448,12 +448,21 @@ QStringList Biblioteca::ordenar() {
     // What earlier versions and stopped runs left beside Graphics.
     const QDir datos(datos_);
     const QString nombreGraficos = desde(baraja::kCarpetaGraficos);
+    // A rename of the set in use stopped before its new link took Graphics's place: finished.
+    bool colgado = tipoDe(graficos()).enlace && !QFileInfo(graficos()).exists();
     for (const QString &n : entradas(datos_)) {
         const QString ruta = datos.filePath(n);
         const Tipo t = tipoDe(ruta);
         if (n.startsWith(u'.' + nombreGraficos + u'.')) {
             if (t.enlace) {
                 // A new link a stopped run never renamed: no run is between its two steps now.
+                const QFileInfo destino(QFileInfo(ruta).canonicalFilePath());
+                if (colgado && destino.exists() &&
+                    destino.dir().canonicalPath() == QFileInfo(carpetaCartas()).canonicalFilePath() &&
+                    sf_.renombrar(ruta8(ruta), ruta8(graficos()), 0) == 0) {
+                    colgado = false;
+                    continue;
+                }
                 sf_.unlink(ruta8(ruta));
             } else if (t.carpeta && t.dueno == ::geteuid() && !esLaDelJuego(ruta)) {
                 const QRegularExpressionMatch m = patronNuevasAntiguas().match(n);
@@ -606,6 +615,8 @@ QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
         return viejo;
     const bool enUsoAntes = enUso() == viejo;
     const Cerrojo compartido(datos_, LOCK_SH);
+    if (enUsoAntes)
+        return renombrarEnUso(carpeta, nuevo);
     const QString puesto = ponerEnLaBiblioteca(carpeta, nuevo);
     if (sf_.fsyncCarpeta(ruta8(carpetaCartas())) == -1)
         avisos_.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
@@ -613,6 +624,48 @@ QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
     if (enUsoAntes)
         enlazar(ruta8(kCarpetaCartas + u'/' + puesto));
     return puesto;
+}
+
+// The set in use renamed: its new link is made first, to the name it will take, so a stop between
+// the steps leaves a link the next start puts in place.
+QString Biblioteca::renombrarEnUso(const QString &carpeta, const QString &nuevo) {
+    for (int n = 1; n < 1000; ++n) {
+        const QString puesto = n == 1 ? nuevo : QStringLiteral("%1 (%2)").arg(nuevo).arg(n);
+        const QString destino = QDir(carpetaCartas()).filePath(puesto);
+        if (tipoDe(destino).existe)
+            continue;
+        const std::string enlace =
+            ruta8(QDir(datos_).filePath(nombrePropio(QStringLiteral(".Graphics.enlace-"))));
+        if (sf_.symlink(ruta8(kCarpetaCartas + u'/' + puesto), enlace) == -1)
+            break;
+        if (renombrarSinPisar(sf_, ruta8(carpeta), ruta8(destino)) == -1) {
+            const int error = errno;
+            sf_.unlink(enlace);
+            if (error == EEXIST || error == ENOTEMPTY)
+                continue;
+            throw ErrorCartas(
+                QStringLiteral("no se puede cambiar el nombre de %1 (%2); no se ha cambiado nada")
+                    .arg(carpeta, sistema(error)),
+                error);
+        }
+        if (sf_.renombrar(enlace, ruta8(graficos()), 0) == -1) {
+            const int error = errno;
+            sf_.unlink(enlace);
+            throw ErrorCartas(
+                QStringLiteral("la baraja se llama ahora «%1», pero no se puede cambiar el enlace %2 "
+                               "(%3)")
+                    .arg(puesto, graficos(), sistema(error)),
+                error);
+        }
+        if (sf_.fsyncCarpeta(ruta8(datos_)) == -1 || sf_.fsyncCarpeta(ruta8(carpetaCartas())) == -1)
+            avisos_.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
+                               .arg(datos_, sistema(errno)));
+        return puesto;
+    }
+    const int error = errno;
+    throw ErrorCartas(QStringLiteral("no se puede cambiar el nombre de %1 (%2); no se ha cambiado nada")
+                          .arg(carpeta, sistema(error)),
+                      error);
 }
 
 void Biblioteca::quitar(const QString &nombre) {

@@ -74,6 +74,7 @@ private:
     void enlazar(const std::string &destino);
     QString ponerEnLaBiblioteca(const QString &obra, const QString &nombre);
     QString adoptar(const QString &carpeta, const QString &sugerido, bool graficos);
+    QString renombrarEnUso(const QString &carpeta, const QString &nuevo);
     bool esLaDelJuego(const QString &carpeta) const;
 };
 

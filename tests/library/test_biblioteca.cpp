@@ -429,6 +429,14 @@ private slots:
             else
                 b.cambiarNombre(QStringLiteral("Antes"), QStringLiteral("Después"));
         };
+        // What may be in use after a stop at any step.
+        const QMap<QString, QStringList> posibles{
+            {QStringLiteral("añadir y usar"), {QStringLiteral("Antes"), QStringLiteral("Nueva")}},
+            {QStringLiteral("usar"), {QStringLiteral("Antes"), QStringLiteral("Otra")}},
+            {QStringLiteral("quitar en uso"), {QStringLiteral("Antes"), Biblioteca::nombreDelJuego()}},
+            {QStringLiteral("cambiar nombre en uso"), {QStringLiteral("Antes"), QStringLiteral("Después")}},
+        };
+        const QStringList enUso = posibles.value(que);
         int pasos = 0;
         {
             preparar();
@@ -468,9 +476,13 @@ private slots:
             for (auto i = antes.cbegin(); i != antes.cend(); ++i)
                 QVERIFY2(despues.value(i.key()) >= i.value() || que == QLatin1String("quitar en uso"),
                          qPrintable(donde + QStringLiteral(": falta una baraja")));
+            // In use: the set before or the one chosen, never the game's own by default.
+            const QString uso = Biblioteca(datos_, instaladas_).enUso();
             if (que == QLatin1String("adoptar"))
                 QCOMPARE(
                     nombres(Biblioteca(datos_, instaladas_).listar()).filter(QStringLiteral(" *")).size(), 1);
+            else
+                QVERIFY2(enUso.contains(uso), qPrintable(donde + QStringLiteral(": en uso ") + uso));
         }
     }
 
