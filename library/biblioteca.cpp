@@ -382,7 +382,7 @@ QString Biblioteca::ponerEnLaBiblioteca(const QString &obra, const QString &nomb
     asegurarCarpeta();
     const std::string de = ruta8(obra);
     for (int n = 1; n < 1000; ++n) {
-        const QString puesto = n == 1 ? nombre : QStringLiteral("%1 (%2)").arg(nombre).arg(n);
+        QString puesto = n == 1 ? nombre : QStringLiteral("%1 (%2)").arg(nombre).arg(n);
         if (renombrarSinPisar(sf_, de, ruta8(QDir(carpetaCartas()).filePath(puesto))) == 0)
             return puesto;
         if (errno != EEXIST && errno != ENOTEMPTY) {
@@ -407,13 +407,13 @@ QString Biblioteca::adoptar(const QString &carpeta, const QString &sugerido, boo
     if (sf_.symlink(destino, ruta8(nuevo)) == -1)
         return {};
     if (sf_.renombrar(ruta8(nuevo), ruta8(carpeta), RENAME_EXCHANGE) == 0) {
-        const QString puesto = ponerEnLaBiblioteca(nuevo, sugerido);
+        QString puesto = ponerEnLaBiblioteca(nuevo, sugerido);
         if (puesto != sugerido)
             enlazar(ruta8(kCarpetaCartas + u'/' + puesto));
         return puesto;
     }
     sf_.unlink(ruta8(nuevo));
-    const QString puesto = ponerEnLaBiblioteca(carpeta, sugerido);
+    QString puesto = ponerEnLaBiblioteca(carpeta, sugerido);
     enlazar(ruta8(kCarpetaCartas + u'/' + puesto));
     return puesto;
 }
@@ -436,7 +436,7 @@ QStringList Biblioteca::ordenar() {
         if (!suyo.tomado() || !soloFicherosPropios(ruta, false))
             continue;
         if (esEntera(ruta)) {
-            const QString puesto = ponerEnLaBiblioteca(ruta, nombreSugerido(ruta));
+            QString puesto = ponerEnLaBiblioteca(ruta, nombreSugerido(ruta));
             sf_.unlink(ruta8(cartas.filePath(puesto + u'/' + desde(kMarcaEnObra))));
             adoptada(ruta, puesto);
             continue;
@@ -617,7 +617,7 @@ QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
     const Cerrojo compartido(datos_, LOCK_SH);
     if (enUsoAntes)
         return renombrarEnUso(carpeta, nuevo);
-    const QString puesto = ponerEnLaBiblioteca(carpeta, nuevo);
+    QString puesto = ponerEnLaBiblioteca(carpeta, nuevo);
     if (sf_.fsyncCarpeta(ruta8(carpetaCartas())) == -1)
         avisos_.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
                            .arg(carpetaCartas(), sistema(errno)));
@@ -630,7 +630,7 @@ QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
 // the steps leaves a link the next start puts in place.
 QString Biblioteca::renombrarEnUso(const QString &carpeta, const QString &nuevo) {
     for (int n = 1; n < 1000; ++n) {
-        const QString puesto = n == 1 ? nuevo : QStringLiteral("%1 (%2)").arg(nuevo).arg(n);
+        QString puesto = n == 1 ? nuevo : QStringLiteral("%1 (%2)").arg(nuevo).arg(n);
         const QString destino = QDir(carpetaCartas()).filePath(puesto);
         if (tipoDe(destino).existe)
             continue;

@@ -526,6 +526,15 @@ private slots:
             << QStringList{"--cartas="} << 2 << QString() << QStringLiteral("le falta la carpeta");
         QTest::newRow("--cartas twice")
             << QStringList{"--cartas=a", "--cartas", "b"} << 2 << QString() << QStringLiteral("una sola vez");
+        QTest::newRow("--nombre without --cartas") << QStringList{"--nombre", "Clase"} << 2 << QString()
+                                                   << QStringLiteral("--nombre va con --cartas");
+        QTest::newRow("--usar-cartas without a name")
+            << QStringList{"--usar-cartas"} << 2 << QString() << QStringLiteral("le falta el nombre");
+        QTest::newRow("--lista-cartas with --cartas") << QStringList{"--lista-cartas", "--cartas", "a"} << 2
+                                                      << QString() << QStringLiteral("van cada una sola");
+        // The library's name is never an option, whatever it reads.
+        QTest::newRow("--usar-cartas -v")
+            << QStringList{"--usar-cartas", "-v"} << 1 << QString() << QStringLiteral("«-v»");
         QTest::newRow("--ventana alone")
             << QStringList{"--ventana"} << 2 << QString() << QStringLiteral("va con --cartas-del-juego");
         QTest::newRow("--elegir-cartas with --cartas")
