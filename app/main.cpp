@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "avisos.h"
 #include "ayuda.h"
+#include "biblioteca.h"
 #include "carpetas.h"
 #include "cartas_con_fotos.h"
 #include "controles.h"
 #include "error.h"
 #include "estilo.h"
 #include "fuentes.h"
+#include "mis_cartas.h"
 #include "opciones.h"
 #include "poner_cartas.h"
 #include "traduccion_qt.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QList>
 #include <QScreen>
@@ -103,64 +106,119 @@ void decir(std::FILE *donde, const QString &linea) {
     std::fprintf(donde, "%s\n", linea.toLocal8Bit().constData());
 }
 
+// "Graphics", as the set's layout names it.
+QString carpetaGraficos() {
+    return QString::fromUtf8(brivanta::baraja::kCarpetaGraficos.data(),
+                             std::ssize(brivanta::baraja::kCarpetaGraficos));
+}
+
 // The installed pictures: beside the program in a build folder, else where the package puts them.
 QString imagenesInstaladas() {
-    return brivanta::carpetaInstalada(QCoreApplication::applicationDirPath(), QStringLiteral("Graphics"),
+    return brivanta::carpetaInstalada(QCoreApplication::applicationDirPath(), carpetaGraficos(),
                                       QStringLiteral(BRIVANTA_PROGRAMA_A_GRAFICOS));
 }
 
-// "--cartas": the set goes to Graphics in the working folder, the data folder the launcher enters.
-// Pictures only, so no display: an application object of the core kind finds Qt's image plugins,
-// and only raster formats are decoded. Every failure is one line and status 1.
-int hacerBaraja(int argc, char *argv[], const std::string &fotos) {
+// The library in the working folder, the data folder the launcher enters.
+brivanta::Biblioteca bibliotecaAqui() {
+    return brivanta::Biblioteca(QDir::currentPath(), imagenesInstaladas());
+}
+
+// A card-set command: pictures only, so no display; an application object of the core kind finds
+// Qt's image plugins. Every failure is one line and status 1.
+template <class F> int ordenDeCartas(int argc, char *argv[], const QString &queNo, F &&hacer) {
     QCoreApplication app(argc, argv);
     try {
-        const brivanta::InformeCartas informe = brivanta::hacerCartas(
-            QFile::decodeName(fotos.c_str()), QDir::currentPath(), imagenesInstaladas());
-        for (const brivanta::Omitida &o : informe.omitidas)
-            decir(stderr, QStringLiteral("brivanta-memory: ") + brivanta::lineaOmitida(o));
-        for (const QString &l : brivanta::lineasInforme(informe))
-            decir(stdout, l);
+        hacer();
     } catch (const brivanta::ErrorCartas &e) {
         decir(stderr, QStringLiteral("brivanta-memory: ") + e.texto());
         return EXIT_FAILURE;
     } catch (const std::bad_alloc &) {
-        decir(stderr,
-              QStringLiteral("brivanta-memory: no hay memoria suficiente para hacer las cartas; no se "
-                             "ha cambiado nada"));
+        decir(stderr, QStringLiteral("brivanta-memory: no hay memoria suficiente para %1; no se ha cambiado "
+                                     "nada")
+                          .arg(queNo));
         return EXIT_FAILURE;
     } catch (const std::exception &e) {
-        decir(stderr, QStringLiteral("brivanta-memory: no se han podido hacer las cartas (%1); no se ha "
-                                     "cambiado nada")
-                          .arg(QString::fromLocal8Bit(e.what())));
+        decir(stderr, QStringLiteral("brivanta-memory: no se ha podido %1 (%2)")
+                          .arg(queNo, QString::fromLocal8Bit(e.what())));
         return EXIT_FAILURE;
     } catch (...) {
-        decir(stderr, QStringLiteral("brivanta-memory: no se han podido hacer las cartas; no se ha cambiado "
-                                     "nada"));
+        decir(stderr, QStringLiteral("brivanta-memory: no se ha podido %1").arg(queNo));
         return EXIT_FAILURE;
     }
     return EXIT_SUCCESS;
 }
 
-// "--cartas-del-juego": the installed pictures back in the working folder, the player's set kept.
+// "--cartas": a set added to the library and chosen.
+int hacerBaraja(int argc, char *argv[], const std::string &fotos, const std::string &nombre) {
+    return ordenDeCartas(argc, argv, QStringLiteral("hacer las cartas"), [&] {
+        const brivanta::InformeCartas informe =
+            brivanta::hacerCartas(QFile::decodeName(fotos.c_str()), QDir::currentPath(), imagenesInstaladas(),
+                                  brivanta::SistemaCartas::posix(), {}, QString::fromLocal8Bit(nombre));
+        for (const brivanta::Omitida &o : informe.omitidas)
+            decir(stderr, QStringLiteral("brivanta-memory: ") + brivanta::lineaOmitida(o));
+        for (const QString &l : brivanta::lineasInforme(informe))
+            decir(stdout, l);
+    });
+}
+
+// "--cartas-del-juego": the game's own chosen; nothing moves.
 int volverAlJuego(int argc, char *argv[]) {
-    QCoreApplication app(argc, argv);
-    try {
-        const QString datos = QDir::currentPath();
+    return ordenDeCartas(argc, argv, QStringLiteral("poner las cartas del juego"), [] {
         decir(stdout,
-              brivanta::lineaVuelta(datos, brivanta::volverALasDelJuego(datos, imagenesInstaladas())));
-    } catch (const brivanta::ErrorCartas &e) {
-        decir(stderr, QStringLiteral("brivanta-memory: ") + e.texto());
-        return EXIT_FAILURE;
+              brivanta::lineaVuelta(brivanta::volverALasDelJuego(QDir::currentPath(), imagenesInstaladas())));
+    });
+}
+
+// "--lista-cartas": one line a set, tab-separated: "*" on the one in use, name, photos, date.
+int listaCartas(int argc, char *argv[]) {
+    return ordenDeCartas(argc, argv, QStringLiteral("leer Mis cartas"), [] {
+        brivanta::Biblioteca b = bibliotecaAqui();
+        for (const QString &l : b.ordenar())
+            decir(stderr, QStringLiteral("brivanta-memory: ") + l);
+        for (const brivanta::BarajaGuardada &g : b.listar())
+            decir(stdout,
+                  QStringLiteral("%1\t%2\t%3\t%4")
+                      .arg(g.enUso ? QStringLiteral("*") : QString(), g.nombre,
+                           g.fotos == 1 ? QStringLiteral("1 foto") : QStringLiteral("%1 fotos").arg(g.fotos),
+                           g.fecha.isValid() ? g.fecha.toString(Qt::ISODate) : QStringLiteral("-")));
+    });
+}
+
+// "--usar-cartas NOMBRE".
+int usarCartas(int argc, char *argv[], const std::string &nombre) {
+    return ordenDeCartas(argc, argv, QStringLiteral("cambiar de cartas"), [&] {
+        brivanta::Biblioteca b = bibliotecaAqui();
+        for (const QString &l : b.ordenar())
+            decir(stderr, QStringLiteral("brivanta-memory: ") + l);
+        const QString pedida = QString::fromLocal8Bit(nombre);
+        b.usar(pedida);
+        for (const QString &a : b.avisos())
+            decir(stderr, QStringLiteral("brivanta-memory: ") + a);
+        // Read back: another run may have chosen in between.
+        const QString uso = b.enUso();
+        if (uso == pedida)
+            decir(stdout, QStringLiteral("se juega con «%1»").arg(pedida));
+        else
+            decir(stdout, QStringLiteral("se había elegido «%1», pero otra ejecución del juego ha elegido "
+                                         "después «%2»")
+                              .arg(pedida, uso));
+    });
+}
+
+// The first start of this version in a data folder adopts what an earlier one left there (a real
+// folder Graphics, Graphics.anterior-*) into the library, before the board reads Graphics. Only
+// where there is a Graphics already: a folder the game merely happens to start in is left as it is.
+void adoptarLoQueHabia() {
+    const QString graficos = QDir::current().filePath(carpetaGraficos());
+    if (!QFileInfo(graficos).isSymLink() && !QFileInfo::exists(graficos))
+        return;
+    try {
+        for (const QString &l : brivanta::Biblioteca(QDir::currentPath(), imagenesInstaladas()).ordenar())
+            decir(stderr, QStringLiteral("brivanta-memory: ") + l);
     } catch (const std::exception &e) {
-        decir(stderr, QStringLiteral("brivanta-memory: no se han podido poner las cartas del juego (%1)")
-                          .arg(QString::fromLocal8Bit(e.what())));
-        return EXIT_FAILURE;
-    } catch (...) {
-        decir(stderr, QStringLiteral("brivanta-memory: no se han podido poner las cartas del juego"));
-        return EXIT_FAILURE;
+        // The game still plays with whatever Graphics holds.
+        decir(stderr, QStringLiteral("brivanta-memory: ") + QString::fromLocal8Bit(e.what()));
     }
-    return EXIT_SUCCESS;
 }
 
 // After the application object is made: whether it found a screen. The messages of a start that
@@ -199,6 +257,8 @@ bool ventanasDeFotos(int &argc, char *argv[], brivanta::Orden::Accion accion, in
         brivanta::volverConVentanas(ajustes);
         return false;
     }
+    if (accion == brivanta::Orden::Accion::MisCartas)
+        return brivanta::misCartas(ajustes) == brivanta::FinCartas::Jugar;
     return brivanta::cartasConFotos(ajustes) == brivanta::FinCartas::Jugar;
 }
 
@@ -207,7 +267,7 @@ bool ventanasDeFotos(int &argc, char *argv[], brivanta::Orden::Accion accion, in
 int empezarPartida(const std::vector<std::string> &argumentos) {
     std::vector<char *> nuevos;
     for (const std::string &a : argumentos)
-        if (a != "--elegir-cartas")
+        if (a != "--elegir-cartas" && a != "--mis-cartas")
             nuevos.push_back(const_cast<char *>(a.c_str()));
     nuevos.push_back(nullptr);
     ::execv("/proc/self/exe", nuevos.data());
@@ -233,10 +293,15 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "brivanta-memory: %s\n", orden.error.c_str());
         return 2;
     case brivanta::Orden::Accion::Cartas:
-        return hacerBaraja(argc, argv, orden.carpeta);
+        return hacerBaraja(argc, argv, orden.carpeta, orden.nombre);
     case brivanta::Orden::Accion::CartasDelJuego:
         return volverAlJuego(argc, argv);
+    case brivanta::Orden::Accion::ListaCartas:
+        return listaCartas(argc, argv);
+    case brivanta::Orden::Accion::UsarCartas:
+        return usarCartas(argc, argv, orden.nombre);
     case brivanta::Orden::Accion::ElegirCartas:
+    case brivanta::Orden::Accion::MisCartas:
     case brivanta::Orden::Accion::VolverConVentanas: {
         elegirPlataformas(argc, argv);
         int estado = EXIT_SUCCESS;
@@ -265,6 +330,7 @@ int main(int argc, char *argv[]) {
                                                            QStringLiteral("help"),
                                                            QStringLiteral(BRIVANTA_PROGRAMA_A_AYUDA)));
 
+    adoptarLoQueHabia();
     brivanta::crearVentanas();
     // Centred on the screen at its first showing.
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {

@@ -48,6 +48,10 @@ Orden leerOrden(int argc, const char *const *argv) {
     bool delJuego = false;
     bool elegir = false;
     bool ventana = false;
+    bool misCartas = false;
+    bool lista = false;
+    bool usar = false;
+    bool conNombre = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "-h" || a == "--help") {
@@ -74,6 +78,31 @@ Orden leerOrden(int argc, const char *const *argv) {
             if (ventana)
                 return error("--ventana va una sola vez");
             ventana = true;
+            continue;
+        }
+        if (a == "--mis-cartas" || a == "--lista-cartas") {
+            const bool mis = a == "--mis-cartas";
+            if ((mis && misCartas) || (!mis && lista))
+                return error(std::string(a) + " va una sola vez");
+            (mis ? misCartas : lista) = true;
+            continue;
+        }
+        if (a == "--nombre" || a.starts_with("--nombre=") || a == "--usar-cartas" ||
+            a.starts_with("--usar-cartas=")) {
+            const bool usarla = a.starts_with("--usar-cartas");
+            const std::string opcion = usarla ? "--usar-cartas" : "--nombre";
+            if (usarla ? usar : conNombre)
+                return error(opcion + " va una sola vez");
+            (usarla ? usar : conNombre) = true;
+            if (a == opcion) {
+                if (i + 1 >= argc)
+                    return error("a " + opcion + " le falta el nombre de la baraja");
+                orden.nombre = argv[++i];
+            } else {
+                orden.nombre = a.substr(opcion.size() + 1);
+            }
+            if (orden.nombre.empty())
+                return error("a " + opcion + " le falta el nombre de la baraja");
             continue;
         }
         if (a == "--cartas" || a.starts_with("--cartas=")) {
@@ -113,6 +142,11 @@ Orden leerOrden(int argc, const char *const *argv) {
     if (int(cartas) + int(delJuego) + int(elegir) > 1)
         return error(cartas && delJuego ? "--cartas y --cartas-del-juego no van juntas"
                                         : "--elegir-cartas no va con --cartas ni con --cartas-del-juego");
+    if (int(cartas || delJuego || elegir) + int(misCartas) + int(lista) + int(usar) > 1)
+        return error("--cartas, --cartas-del-juego, --elegir-cartas, --mis-cartas, --lista-cartas y "
+                     "--usar-cartas van cada una sola");
+    if (conNombre && !cartas)
+        return error("--nombre va con --cartas");
     if (ventana && !delJuego)
         return error("--ventana va con --cartas-del-juego");
     if (cartas)
@@ -121,6 +155,12 @@ Orden leerOrden(int argc, const char *const *argv) {
         orden.accion = ventana ? Orden::Accion::VolverConVentanas : Orden::Accion::CartasDelJuego;
     if (elegir)
         orden.accion = Orden::Accion::ElegirCartas;
+    if (misCartas)
+        orden.accion = Orden::Accion::MisCartas;
+    if (lista)
+        orden.accion = Orden::Accion::ListaCartas;
+    if (usar)
+        orden.accion = Orden::Accion::UsarCartas;
     return orden;
 }
 
@@ -162,8 +202,9 @@ std::optional<std::string> tomarPlataforma(int &argc, char **argv) {
         }
         argv[quedan++] = argv[i];
         // The value of an option that takes one stays as it is, whatever it reads.
-        const bool conValor = a == "--cartas" || (a.size() > 1 && a[0] == '-' &&
-                                                  esUna(a.substr(a[1] == '-' ? 2 : 1), kQtConValor));
+        const bool conValor =
+            a == "--cartas" || a == "--nombre" || a == "--usar-cartas" ||
+            (a.size() > 1 && a[0] == '-' && esUna(a.substr(a[1] == '-' ? 2 : 1), kQtConValor));
         if (conValor && i + 1 < argc)
             argv[quedan++] = argv[++i];
     }
@@ -177,24 +218,35 @@ std::string textoAyuda() {
     return "Uso: brivanta-memory [OPCIÓN]\n"
            "Juego de memoria: encuentra las parejas de cartas. Sin opciones, empieza el juego.\n"
            "\n"
-           "  --cartas CARPETA  hace una baraja con las fotos de CARPETA: la primera foto por\n"
-           "                    orden de nombre es la carta 01, la segunda la 02, y así hasta\n"
-           "                    45; las demás cartas, el reverso y las marcas son las del juego.\n"
-           "                    La baraja queda en Graphics, en la carpeta de datos del juego\n"
-           "                    (~/.local/share/brivanta-memory); una baraja propia que hubiera\n"
-           "                    allí se guarda aparte, como Graphics.anterior-FECHA. Los ficheros\n"
-           "                    que no sirven se omiten, diciendo por qué\n"
+           "  --mis-cartas      abre la ventana Mis cartas: las barajas del jugador y las del\n"
+           "                    juego, para elegir con cuál se juega, hacer una nueva con fotos,\n"
+           "                    cambiarle el nombre a una o llevarla a la papelera\n"
+           "  --cartas CARPETA [--nombre NOMBRE]\n"
+           "                    hace una baraja con las fotos de CARPETA y juega con ella: la\n"
+           "                    primera foto por orden de nombre es la carta 01, la segunda la\n"
+           "                    02, y así hasta 45; las demás cartas, el reverso y las marcas son\n"
+           "                    las del juego. La baraja se guarda en Mis cartas con el nombre\n"
+           "                    NOMBRE (si no, el de la carpeta; si ya hay otra con ese nombre,\n"
+           "                    se le añade \" (2)\"). Los ficheros que no sirven se omiten,\n"
+           "                    diciendo por qué\n"
+           "  --lista-cartas    muestra las barajas de Mis cartas, una por línea: nombre, fotos y\n"
+           "                    fecha; la que está en uso lleva un *\n"
+           "  --usar-cartas NOMBRE\n"
+           "                    juega con la baraja NOMBRE de Mis cartas\n"
            "  --cartas-del-juego\n"
-           "                    vuelve a las cartas del juego: la baraja propia de Graphics se\n"
-           "                    guarda aparte, como Graphics.anterior-FECHA, y nunca se borra\n"
+           "                    vuelve a las cartas del juego; las barajas de Mis cartas se\n"
+           "                    quedan donde están\n"
            "  --elegir-cartas   lo mismo que --cartas, en ventanas: elige la carpeta, muestra\n"
            "                    cómo van leyéndose las fotos y las cartas hechas antes de\n"
-           "                    ponerlas, y ofrece empezar una partida con ellas\n"
+           "                    guardarlas, y ofrece empezar una partida con ellas\n"
            "  --cartas-del-juego --ventana\n"
-           "                    lo mismo que --cartas-del-juego, preguntando antes y diciendo\n"
-           "                    en una ventana dónde queda la baraja propia\n"
+           "                    lo mismo que --cartas-del-juego, preguntando antes\n"
            "  -h, --help        muestra esta ayuda y termina\n"
            "  -v, --version     muestra la versión y termina\n"
+           "\n"
+           "Las barajas están en la carpeta de datos del juego, en\n"
+           "~/.local/share/brivanta-memory/cartas; la que está en uso es a la que lleva el\n"
+           "enlace Graphics de esa carpeta.\n"
            "\n"
            "Se aceptan también las opciones de Qt, como -platform, -style o -display.\n"
            "Con -platform NOMBRE (o -platform=NOMBRE), como con QT_QPA_PLATFORM, el juego\n"

@@ -17,10 +17,14 @@ struct Orden {
         CartasDelJuego,
         ElegirCartas,
         VolverConVentanas,
+        MisCartas,
+        ListaCartas,
+        UsarCartas,
         Error
     };
     Accion accion = Accion::Jugar;
     std::string carpeta; // --cartas
+    std::string nombre;  // --nombre with --cartas, --usar-cartas
     std::string error;   // what is wrong, for one line
 };
 

@@ -9,6 +9,9 @@
 
 namespace brivanta::baraja {
 
+// The folder the game reads its set from, in the folder it runs in.
+inline constexpr std::string_view kCarpetaGraficos{"Graphics"};
+
 // Faces "01.bmp" to "45.bmp".
 inline constexpr int kCaras = 45;
 // A card's side in pixels on a plain screen.

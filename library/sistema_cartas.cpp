@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sistema_cartas.h"
 
+#include <QFile>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,6 +65,13 @@ SistemaCartas SistemaCartas::posix() {
             const int r = ::fsync(fd);
             return r == -1 && errno == EINVAL ? 0 : r;
         });
+    };
+    s.papelera = [](const std::string &carpeta) {
+        // Qt says only whether it worked: the usual reason is a trash it cannot reach.
+        if (QFile::moveToTrash(QFile::decodeName(carpeta.c_str())))
+            return 0;
+        errno = EXDEV;
+        return -1;
     };
     return s;
 }

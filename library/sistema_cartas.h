@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The one seam between the photo command and the disk where the set is put: every call that
-// changes the data folder goes through here, so a test can fail any step and see every call.
+// The one seam between the library of card sets and the disk: every call that changes the data
+// folder goes through here, so a test can fail or stop any step and see every call.
 // Paths are in the system's encoding; each call returns -1 with errno set on failure.
 #pragma once
 
@@ -23,6 +23,8 @@ struct SistemaCartas {
     std::function<int(const std::string &carpeta)> syncfs;
     // fsync on the folder itself, so the renames in it last.
     std::function<int(const std::string &carpeta)> fsyncCarpeta;
+    // The set's folder to the desktop's trash (QFile::moveToTrash); never a delete.
+    std::function<int(const std::string &carpeta)> papelera;
     static SistemaCartas posix();
 };
 

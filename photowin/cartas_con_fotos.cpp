@@ -6,8 +6,13 @@
 #include "vista_previa.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QThread>
 
 #include <cerrno>
+#include <exception>
+#include <memory>
 #include <new>
 
 namespace brivanta {
@@ -16,10 +21,6 @@ namespace {
 
 const QString kTitulo = QStringLiteral("Cartas con mis fotos");
 const QString kTituloVuelta = QStringLiteral("Volver a las cartas del juego");
-
-QString graficosDe(const QString &datos) {
-    return QDir::toNativeSeparators(QDir(datos).absoluteFilePath(QStringLiteral("Graphics")));
-}
 
 } // namespace
 
@@ -44,41 +45,74 @@ QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
     }
 }
 
-FinCartas cartasConFotos(const AjustesCartas &a) {
-    const QString fotos = a.elegir(nullptr);
-    if (fotos.isEmpty())
-        return FinCartas::Nada;
+QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
+                              const QString &sugerido) {
+    bool vale = false;
+    const QString nombre = QInputDialog::getText(padre, titulo, texto, QLineEdit::Normal, sugerido, &vale);
+    return vale ? nombre : QString();
+}
 
+std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre) {
+    const QString fotos = a.elegir(padre);
+    if (fotos.isEmpty())
+        return std::nullopt;
     CartasPreparadas preparadas;
     try {
         VentanaProgreso progreso(
-            [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); });
+            [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); }, padre);
         preparadas = progreso.ejecutar();
     } catch (const CartasCanceladas &) {
-        return FinCartas::Nada;
+        return std::nullopt;
     } catch (const ErrorCartas &e) {
         // Only the photo folder was read: nothing changed, whatever the line says.
         QString t = frase(e.texto());
         if (!t.contains(QLatin1String("no se ha cambiado nada")))
             t += QStringLiteral(" No se ha cambiado nada.");
-        mostrarError(nullptr, kTitulo, t);
-        return FinCartas::Nada;
+        mostrarError(padre, kTitulo, t);
+        return std::nullopt;
     } catch (const std::bad_alloc &) {
         mostrarError(
-            nullptr, kTitulo,
+            padre, kTitulo,
             QStringLiteral("No hay memoria suficiente para leer estas fotos; no se ha cambiado nada."));
-        return FinCartas::Nada;
+        return std::nullopt;
     }
+    if (preparadas.fotos.isEmpty())
+        preparadas.fotos = fotos;
+    VistaPrevia vista(preparadas, padre);
+    if (vista.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return preparadas;
+}
 
-    {
-        VistaPrevia vista(preparadas);
-        if (vista.exec() != QDialog::Accepted)
-            return FinCartas::Nada;
-    }
+InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre) {
+    InformeCartas informe;
+    std::exception_ptr error;
+    std::unique_ptr<QThread> hilo(QThread::create([&] {
+        try {
+            informe = ponerCartas(p, a.datos, a.instaladas, a.sistema, nombre);
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }));
+    QEventLoop espera;
+    QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
+    hilo->start();
+    // Input goes nowhere meanwhile: the windows only paint.
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo->wait();
+    if (error)
+        std::rethrow_exception(error);
+    return informe;
+}
+
+FinCartas cartasConFotos(const AjustesCartas &a) {
+    const std::optional<CartasPreparadas> preparadas = leerFotosConVentanas(a, nullptr);
+    if (!preparadas)
+        return FinCartas::Nada;
 
     InformeCartas informe;
     try {
-        informe = ponerCartas(preparadas, a.datos, a.instaladas, a.sistema);
+        informe = ponerSinParar(a, *preparadas, {});
     } catch (const ErrorCartas &e) {
         mostrarError(nullptr, kTitulo, textoNoSePone(e, a.datos),
                      e.error() != 0 ? frase(e.texto()) : QString());
@@ -91,14 +125,20 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
     }
 
     QStringList detalle;
-    if (!informe.anterior.isEmpty())
-        detalle.append(QStringLiteral("Las cartas que había están ahora en %1.")
-                           .arg(QDir::toNativeSeparators(informe.anterior)));
     for (const QString &aviso : std::as_const(informe.avisos))
         detalle.append(frase(aviso));
-    QString texto = QStringLiteral("Las cartas nuevas ya están en su sitio (%1).").arg(graficosDe(a.datos));
+    QString texto =
+        QStringLiteral("Las cartas nuevas están en Mis cartas con el nombre «%1».").arg(informe.nombre);
     if (!detalle.isEmpty())
         texto += u' ' + detalle.join(u' ');
+    if (informe.enUso != informe.nombre) {
+        // Another window or command chose after this one: said as it is, no game offered.
+        texto += QStringLiteral(" Otra ventana del juego ha elegido después «%1»; puede usar estas desde "
+                                "Mis cartas.")
+                     .arg(informe.enUso);
+        avisar(nullptr, kTitulo, texto);
+        return FinCartas::Puestas;
+    }
     texto += QStringLiteral(" ¿Quiere empezar una partida con ellas?");
     return preguntar(nullptr, kTitulo, texto, QStringLiteral("&Jugar"), QStringLiteral("&Ahora no"))
                ? FinCartas::Jugar
@@ -106,32 +146,21 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
 }
 
 void volverConVentanas(const AjustesCartas &a) {
-    if (!hayBarajaPropia(a.datos)) {
-        avisar(
-            nullptr, kTituloVuelta,
-            QStringLiteral("No hay ninguna baraja propia en %1: ya se juega con las cartas del juego. No se "
-                           "ha cambiado nada.")
-                .arg(graficosDe(a.datos)));
+    if (!hayBarajaPropia(a.datos, a.instaladas)) {
+        avisar(nullptr, kTituloVuelta,
+               QStringLiteral("Ya se juega con las cartas del juego. Sus barajas siguen en Mis cartas. No se "
+                              "ha cambiado nada."));
         return;
     }
-    if (!preguntar(
-            nullptr, kTituloVuelta,
-            QStringLiteral("¿Volver a las cartas del juego? Sus cartas no se borran: se guardan aparte, "
-                           "en la carpeta de datos del juego."),
-            QStringLiteral("&Volver"), QStringLiteral("&Cancelar")))
+    if (!preguntar(nullptr, kTituloVuelta,
+                   QStringLiteral("¿Volver a las cartas del juego? Sus barajas no se borran: siguen en Mis "
+                                  "cartas, para elegirlas otra vez."),
+                   QStringLiteral("&Volver"), QStringLiteral("&Cancelar")))
         return;
     try {
-        const QString aparte = volverALasDelJuego(a.datos, a.instaladas, a.sistema);
-        if (aparte.isEmpty())
-            avisar(
-                nullptr, kTituloVuelta,
-                QStringLiteral("No hay ninguna baraja propia en %1: ya se juega con las cartas del juego. No "
-                               "se ha cambiado nada.")
-                    .arg(graficosDe(a.datos)));
-        else
-            avisar(nullptr, kTituloVuelta,
-                   QStringLiteral("Vuelven las cartas del juego. Sus cartas están ahora en %1.")
-                       .arg(QDir::toNativeSeparators(aparte)));
+        volverALasDelJuego(a.datos, a.instaladas, a.sistema);
+        avisar(nullptr, kTituloVuelta,
+               QStringLiteral("Vuelven las cartas del juego. Sus barajas siguen en Mis cartas."));
     } catch (const ErrorCartas &e) {
         mostrarError(nullptr, kTituloVuelta, frase(e.texto()));
     }

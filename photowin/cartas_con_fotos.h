@@ -11,8 +11,13 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace brivanta {
+
+// A line edit in a small dialog of Qt's, in Spanish.
+QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
+                              const QString &sugerido);
 
 struct AjustesCartas {
     QString datos;      // the data folder, where Graphics is
@@ -22,6 +27,10 @@ struct AjustesCartas {
     std::function<CartasPreparadas(const QString &fotos, const AvanceCartas &avance)> preparar =
         [](const QString &fotos, const AvanceCartas &avance) { return prepararCartas(fotos, avance); };
     SistemaCartas sistema = SistemaCartas::posix();
+    // Asks a set's name, `sugerido` offered; empty when the player cancelled.
+    std::function<QString(QWidget *padre, const QString &titulo, const QString &texto,
+                          const QString &sugerido)>
+        pedirNombre = pedirNombreConDialogo;
 };
 
 // What the player chose at the end.
@@ -29,6 +38,13 @@ enum class FinCartas { Nada, Puestas, Jugar };
 
 // Chooser, progress, preview, put in place, and the offer of a game with the new set.
 FinCartas cartasConFotos(const AjustesCartas &a);
+
+// Chooser, progress and preview: the faces the player accepted, or nothing (the player stopped,
+// or a window said why).
+std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre);
+// Writes the set into the library off the GUI thread, the windows painting meanwhile. Throws
+// ErrorCartas.
+InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre);
 
 // The way back, in windows: asks, puts the set aside, says where it went.
 void volverConVentanas(const AjustesCartas &a);

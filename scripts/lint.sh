@@ -26,6 +26,7 @@ por_debajo engine records platform photos photowin ui app
 por_debajo records engine platform photos photowin ui app
 por_debajo platform engine records photos photowin ui app
 por_debajo photos engine records platform photowin ui app
+por_debajo library photowin ui app
 por_debajo photowin ui app
 por_debajo ui photowin app
 [ "$capas_mal" = 0 ] || { echo "lint: an include crosses the layers above" >&2; exit 1; }
@@ -35,7 +36,7 @@ echo "== clang-tidy"
 # Only the project's own translation units; generated moc and resource files are Qt's.
 raiz=$(pwd -P)
 run-clang-tidy -p "$build" -quiet -j"$(nproc)" \
-  "^$raiz/(app|art|engine|photos|photowin|platform|records|tests|ui)/.*\\.cpp\$" >"$build/clang-tidy.log" 2>&1 || true
+  "^$raiz/(app|art|engine|library|photos|photowin|platform|records|tests|ui)/.*\\.cpp\$" >"$build/clang-tidy.log" 2>&1 || true
 if grep -E '(warning|error):' "$build/clang-tidy.log"; then
   echo "lint: clang-tidy findings above" >&2
   exit 1

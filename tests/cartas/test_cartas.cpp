@@ -138,10 +138,9 @@ void hacerFotos(const QString &carpeta, int primera, int cuantas) {
                                  prueba::comoFormato(prueba::fotoDerecha(n, 40, 30), "png")));
 }
 
-QString aparte(const QString &datos, int vez) {
-    return QDir(datos).filePath(QStringLiteral("Graphics.anterior-") +
-                                QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                                (vez > 1 ? QStringLiteral("-%1").arg(vez) : QString()));
+// A set of the library in `datos`.
+QString enMisCartas(const QString &datos, const QString &nombre) {
+    return QDir(datos).filePath(QStringLiteral("cartas/") + nombre);
 }
 
 } // namespace
@@ -201,9 +200,10 @@ private slots:
             esperadas.append(QStringLiteral("carta 0%1: %2").arg(k + 1).arg(usadas[k].fichero));
         esperadas.append(QStringLiteral("las cartas 07 a 45 son las del juego"));
         const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
-        esperadas.append(QStringLiteral("cartas nuevas en %1; para volver a las del juego: brivanta-memory "
-                                        "--cartas-del-juego")
-                             .arg(graficos));
+        esperadas.append(
+            QStringLiteral("baraja nueva «fotos» en Mis cartas (%1)").arg(enMisCartas(datos, "fotos")));
+        esperadas.append(QStringLiteral(
+            "se juega con «fotos»; para volver a las del juego: brivanta-memory --cartas-del-juego"));
         QCOMPARE(s.lineas(), esperadas);
         QCOMPARE(s.lineasError().size(), 3);
         for (const char *linea :
@@ -211,11 +211,11 @@ private slots:
               "se omite 0 sub: es una carpeta"})
             QVERIFY2(s.errores.contains(QString::fromUtf8(linea)), qPrintable(s.errores));
 
-        // The photos were only read; the link to the installed pictures was replaced, not kept.
+        // The photos were only read; the set is in the library, and Graphics leads to it.
         QCOMPARE(instantanea(fotos), fotosAntes);
-        QVERIFY(QFileInfo(graficos).isDir() && !QFileInfo(graficos).isSymLink());
+        QCOMPARE(QFileInfo(graficos).symLinkTarget(), enMisCartas(datos, "fotos"));
         QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("Graphics")});
+                 (QStringList{QStringLiteral("cartas"), QStringLiteral("Graphics")}));
 
         QSet<QByteArray> distintas;
         for (int k = 1; k <= 45; ++k) {
@@ -249,9 +249,9 @@ private slots:
                      qPrintable(f));
     }
 
-    // An earlier set of the player's own is moved aside, never lost; with more photos than
-    // faces, the first ones are used.
-    void laBarajaAnteriorQuedaAparte() {
+    // Every set stays in the library as it was made, under its own name; with more photos than
+    // faces, the first ones are used; the list and the choice from the command line.
+    void cadaBarajaQuedaEnMisCartas() {
         QTemporaryDir tmp;
         const QString datos = tmp.filePath(QStringLiteral("datos"));
         const QString primeras = tmp.filePath(QStringLiteral("primeras"));
@@ -267,24 +267,45 @@ private slots:
         // The faces, the rest of the game's pictures, and caras.txt.
         QCOMPARE(primeraBaraja.size(), qsizetype{45} * 3 + restoDelJuego().size() + 1);
 
-        Salida s = ejecutar({QStringLiteral("--cartas"), muchas}, datos);
+        Salida s = ejecutar(
+            {QStringLiteral("--cartas"), muchas, QStringLiteral("--nombre"), QStringLiteral("孫 · 2026")},
+            datos);
         QCOMPARE(s.estado, 0);
         const QStringList lineas = s.lineas();
         QCOMPARE(lineas.filter(QRegularExpression(QStringLiteral("^carta "))).size(), 45);
         QVERIFY(lineas.contains(QStringLiteral("carta 45: foto145.png")));
         QVERIFY(lineas.contains(QStringLiteral("hay más de 45 fotos: se han usado las 45 primeras")));
-        QVERIFY(lineas.contains(QStringLiteral("las cartas que había están ahora en ") + aparte(datos, 1)));
-        QCOMPARE(instantanea(aparte(datos, 1)), primeraBaraja);
+        QCOMPARE(instantanea(enMisCartas(datos, "primeras")), primeraBaraja);
         const QStringList segundaBaraja = instantanea(graficos);
         QVERIFY(segundaBaraja != primeraBaraja);
 
         // The name already taken: the next one, and the first kept as it was.
         QCOMPARE(ejecutar({QStringLiteral("--cartas"), primeras}, datos).estado, 0);
-        QCOMPARE(instantanea(aparte(datos, 2)), segundaBaraja);
-        QCOMPARE(instantanea(aparte(datos, 1)), primeraBaraja);
-        QCOMPARE(instantanea(graficos), primeraBaraja);
+        QCOMPARE(QFileInfo(graficos).symLinkTarget(), enMisCartas(datos, "primeras (2)"));
+        QCOMPARE(instantanea(enMisCartas(datos, "primeras")), primeraBaraja);
+        QCOMPARE(instantanea(enMisCartas(datos, QStringLiteral("孫 · 2026"))), segundaBaraja);
         // Nothing half-made is left behind.
-        QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+        QCOMPARE(QDir(datos).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+        QCOMPARE(QDir(enMisCartas(datos, {}))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 3);
+
+        s = ejecutar({QStringLiteral("--usar-cartas"), QStringLiteral("孫 · 2026")}, datos);
+        QCOMPARE(s.estado, 0);
+        QCOMPARE(s.lineas(), QStringList{QStringLiteral("se juega con «孫 · 2026»")});
+        const QString hoy = QDate::currentDate().toString(Qt::ISODate);
+        s = ejecutar({QStringLiteral("--lista-cartas")}, datos);
+        QCOMPARE(s.estado, 0);
+        QCOMPARE(s.lineas(), (QStringList{QStringLiteral("\tCartas del juego\t0 fotos\t-"),
+                                          QStringLiteral("\tprimeras\t3 fotos\t") + hoy,
+                                          QStringLiteral("\tprimeras (2)\t3 fotos\t") + hoy,
+                                          QStringLiteral("*\t孫 · 2026\t45 fotos\t") + hoy}));
+        s = ejecutar({QStringLiteral("--usar-cartas"), QStringLiteral("otras")}, datos);
+        QCOMPARE(s.estado, 1);
+        QVERIFY2(s.errores.contains(QStringLiteral("no hay ninguna baraja llamada «otras»")),
+                 qPrintable(s.errores));
+        QCOMPARE(instantanea(graficos), segundaBaraja);
     }
 
     void loQueNoSirveNoCambiaNada_data() {
@@ -299,8 +320,8 @@ private slots:
             << "sinFotos"
             << QStringList{QStringLiteral("clip.mp4: es un vídeo"),
                            QStringLiteral("dibujo.svg: es un dibujo SVG")};
-        QTest::newRow("the game's own pictures in Graphics")
-            << "delJuego" << QStringList{QStringLiteral("son las imágenes del juego")};
+        QTest::newRow("a name refused")
+            << "nombre" << QStringList{QStringLiteral("no puede empezar por un punto")};
         QTest::newRow("no such folder")
             << "ninguna" << QStringList{QStringLiteral("no se puede leer la carpeta")};
     }
@@ -327,7 +348,7 @@ private slots:
                                                                 "ftypisom\0\0\0\0",
                                                                 16)));
             QVERIFY(prueba::escribir(en("dibujo.svg"), kSvgConTexto));
-        } else if (caso == QLatin1String("delJuego")) {
+        } else if (caso == QLatin1String("nombre")) {
             QVERIFY(
                 prueba::escribir(en("a.png"), prueba::comoFormato(prueba::fotoDerecha(1, 90, 60), "png")));
         }
@@ -335,12 +356,12 @@ private slots:
         QVERIFY(QDir().mkpath(QDir(datos).filePath(QStringLiteral("Graphics"))));
         QVERIFY(QFile::copy(QDir(kInstaladas).filePath(QStringLiteral("01.bmp")),
                             QDir(datos).filePath(QStringLiteral("Graphics/01.bmp"))));
-        if (caso == QLatin1String("delJuego"))
-            QVERIFY(prueba::escribir(QDir(datos).filePath(QStringLiteral("Graphics/caras.txt")),
-                                     "origen juego\npropias 45\n"));
         const QStringList antes = instantanea(datos);
 
-        const Salida s = ejecutar({QStringLiteral("--cartas"), fotos}, datos);
+        QStringList argumentos{QStringLiteral("--cartas"), fotos};
+        if (caso == QLatin1String("nombre"))
+            argumentos << QStringLiteral("--nombre") << QStringLiteral(".ocultas");
+        const Salida s = ejecutar(argumentos, datos);
         QCOMPARE(s.estado, 1);
         QCOMPARE(s.salida, QString());
         QCOMPARE(s.lineasError().size(), 1);
@@ -436,7 +457,7 @@ private slots:
             QVERIFY2(errores[i].startsWith(omitidas[i]),
                      qPrintable(errores[i] + QStringLiteral("\nexpected ") + omitidas[i]));
         const QString graficos = QDir(datos).filePath(QStringLiteral("Graphics"));
-        QVERIFY(QFileInfo(graficos).isDir() && !QFileInfo(graficos).isSymLink());
+        QCOMPARE(QFileInfo(graficos).symLinkTarget(), enMisCartas(datos, "fotos"));
         // Transparent parts white, as on paper.
         for (const char *cara : {"02.bmp", "03.bmp"}) {
             QImage img;
@@ -445,7 +466,7 @@ private slots:
         }
     }
 
-    // The way back: the player's set aside, the installed pictures linked; then nothing to do.
+    // The way back: the installed pictures linked, the player's set kept; then nothing to do.
     void laVueltaALasCartasDelJuego() {
         QTemporaryDir tmp;
         const QString fotos = tmp.filePath(QStringLiteral("fotos"));
@@ -460,16 +481,16 @@ private slots:
         Salida s = ejecutar({QStringLiteral("--cartas-del-juego")}, datos);
         QCOMPARE(s.estado, 0);
         QCOMPARE(s.errores, QString());
-        QCOMPARE(s.lineas(),
-                 QStringList{QStringLiteral("vuelven las cartas del juego; la baraja propia está ahora en ") +
-                             aparte(datos, 1)});
+        QCOMPARE(s.lineas(), QStringList{QStringLiteral("vuelven las cartas del juego; sus barajas siguen en "
+                                                        "Mis cartas (brivanta-memory --lista-cartas)")});
         QCOMPARE(QFileInfo(graficos).symLinkTarget(), QFileInfo(kInstaladas).absoluteFilePath());
-        QCOMPARE(instantanea(aparte(datos, 1)), baraja);
+        QCOMPARE(instantanea(enMisCartas(datos, "fotos")), baraja);
 
         const QStringList antes = instantanea(datos);
         s = ejecutar({QStringLiteral("--cartas-del-juego")}, datos);
         QCOMPARE(s.estado, 0);
-        QVERIFY2(s.salida.contains(QLatin1String("no hay ninguna baraja propia")), qPrintable(s.salida));
+        QVERIFY2(s.salida.contains(QLatin1String("ya se juega con las cartas del juego")),
+                 qPrintable(s.salida));
         QCOMPARE(instantanea(datos), antes);
 
         // Neither --help nor --version writes anything; --help names the way back.
@@ -508,6 +529,15 @@ private slots:
             << QStringList{"--cartas="} << 2 << QString() << QStringLiteral("le falta la carpeta");
         QTest::newRow("--cartas twice")
             << QStringList{"--cartas=a", "--cartas", "b"} << 2 << QString() << QStringLiteral("una sola vez");
+        QTest::newRow("--nombre without --cartas") << QStringList{"--nombre", "Clase"} << 2 << QString()
+                                                   << QStringLiteral("--nombre va con --cartas");
+        QTest::newRow("--usar-cartas without a name")
+            << QStringList{"--usar-cartas"} << 2 << QString() << QStringLiteral("le falta el nombre");
+        QTest::newRow("--lista-cartas with --cartas") << QStringList{"--lista-cartas", "--cartas", "a"} << 2
+                                                      << QString() << QStringLiteral("van cada una sola");
+        // The library's name is never an option, whatever it reads.
+        QTest::newRow("--usar-cartas -v")
+            << QStringList{"--usar-cartas", "-v"} << 1 << QString() << QStringLiteral("«-v»");
         QTest::newRow("--ventana alone")
             << QStringList{"--ventana"} << 2 << QString() << QStringLiteral("va con --cartas-del-juego");
         QTest::newRow("--elegir-cartas with --cartas")

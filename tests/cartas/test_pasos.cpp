@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,10 +24,14 @@ const QString kGraficos = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
 
 QString en(const QString &carpeta, const QString &nombre) { return QDir(carpeta).filePath(nombre); }
 
-// Everything in `datos` but the entries named: what a run may leave behind.
+// What a run may leave hidden: building folders and new links beside Graphics or among the sets.
 QStringList ocultas(const QString &datos) {
-    return QDir(datos).entryList({QStringLiteral(".Graphics*")},
-                                 QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const auto filtro = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    QStringList o = QDir(datos).entryList({QStringLiteral(".Graphics*")}, filtro);
+    for (const QString &n :
+         QDir(en(datos, QStringLiteral("cartas"))).entryList({QStringLiteral(".*")}, filtro))
+        o.append(QStringLiteral("cartas/") + n);
+    return o;
 }
 
 // The disk as it is, with every call recorded and one chosen call failing.
@@ -55,9 +60,7 @@ struct Disco {
                 errno = falla == QLatin1String("intercambio") ? EIO : EINVAL;
                 return -1;
             }
-            if (falla == QLatin1String("poner") &&
-                nombre(de).startsWith(QLatin1String(".Graphics.nuevas-")) &&
-                nombre(a) == QLatin1String("Graphics")) {
+            if (falla == QLatin1String("poner") && nombre(de).startsWith(QLatin1String(".obra-"))) {
                 errno = EIO;
                 return -1;
             }
@@ -98,13 +101,8 @@ struct Disco {
                 return i;
         return -1;
     }
-    // The call that put something in place as Graphics.
-    qsizetype puesta() const {
-        for (qsizetype i = 0; i < llamadas.size(); ++i)
-            if (llamadas[i].endsWith(QLatin1String(" Graphics")))
-                return i;
-        return -1;
-    }
+    // The call that put the new set in place in the library.
+    qsizetype puesta() const { return primera(QStringLiteral("renombra .obra-")); }
 };
 
 } // namespace
@@ -390,16 +388,14 @@ private slots:
         QVERIFY(!lineas.contains(QStringLiteral("origen juego")));
     }
 
-    // Every disk step failed in turn: the set in use stays whole, nothing is left behind, and the
-    // new set is flushed before it is put in place.
+    // Every disk step failed in turn: the set in use stays whole and in use, nothing is left
+    // hidden, and the new set is flushed before it is put in place.
     void cadaPasoDelDiscoPuedeFallar_data() {
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("falla");
         QTest::addColumn<bool>("hecho");
         QTest::newRow("all well, link") << "enlace" << QString() << true;
         QTest::newRow("all well, own set") << "propia" << QString() << true;
-        QTest::newRow("exchange missing, link") << "enlace"
-                                                << "sin intercambio" << true;
         QTest::newRow("exchange missing, own set") << "propia"
                                                    << "sin intercambio" << true;
         QTest::newRow("no rename flags at all, link") << "enlace"
@@ -408,19 +404,18 @@ private slots:
                                                          << "sin banderas" << true;
         QTest::newRow("no rename flags at all, first set") << "nada"
                                                            << "sin banderas" << true;
-        QTest::newRow("exchange missing, new set not put") << "enlace"
-                                                           << "poner" << false;
-        QTest::newRow("exchange missing, new set not put, own set") << "propia"
-                                                                    << "poner" << false;
-        QTest::newRow("exchange failing") << "enlace"
-                                          << "intercambio" << false;
+        QTest::newRow("new set not put") << "enlace"
+                                         << "poner" << false;
+        QTest::newRow("new set not put, own set") << "propia"
+                                                  << "poner" << false;
         QTest::newRow("flush failing") << "enlace"
                                        << "syncfs" << false;
         QTest::newRow("writing failing") << "propia"
                                          << "escribir" << false;
         QTest::newRow("no building folder") << "enlace"
                                             << "mkdir" << false;
-        QTest::newRow("the game's own pictures") << "juego" << QString() << false;
+        // A copy of the game's pictures, carrying its "origen juego", is a set of the player's.
+        QTest::newRow("a hand-copied set of the game's") << "juego" << QString() << true;
     }
 
     void cadaPasoDelDiscoPuedeFallar() {
@@ -433,6 +428,7 @@ private slots:
         const QString datos = hacerDatos(tmp, antes);
         const QString graficos = en(datos, QStringLiteral("Graphics"));
         const QByteArray enUso = prueba::leer(en(graficos, QStringLiteral("01.bmp")));
+        const bool propia = antes == QLatin1String("propia") || antes == QLatin1String("juego");
         Disco disco;
         disco.falla = falla;
         QString error;
@@ -443,38 +439,39 @@ private slots:
             error = e.texto();
         }
         QCOMPARE(ocultas(datos), QStringList());
-        const QStringList fuera = QDir(datos).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs);
+        const brivanta::Biblioteca biblioteca(datos, instaladas);
+        const QList<brivanta::BarajaGuardada> lista = biblioteca.listar();
+        // An earlier set of the player's is in the library, whole, whatever happened after.
+        if (propia && falla != QLatin1String("mkdir")) {
+            QVERIFY(lista.size() >= 2);
+            QCOMPARE(prueba::leer(en(lista[1].carpeta, QStringLiteral("01.bmp"))), enUso);
+        }
         if (!hecho) {
             QVERIFY(!error.isEmpty());
             QVERIFY2(error.contains(QLatin1String("o se ha cambiado nada")), qPrintable(error));
-            QVERIFY(fuera.isEmpty());
-            QCOMPARE(QFileInfo(graficos).isSymLink(), antes == QLatin1String("enlace"));
-            if (antes == QLatin1String("enlace"))
-                QCOMPARE(QFileInfo(graficos).symLinkTarget(), instaladas);
+            QCOMPARE(lista.size(), propia && falla != QLatin1String("mkdir") ? 2 : 1);
             QCOMPARE(prueba::leer(en(graficos, QStringLiteral("01.bmp"))), enUso);
             return;
         }
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QVERIFY(QFileInfo(graficos).isDir() && !QFileInfo(graficos).isSymLink());
+        QCOMPARE(lista.size(), propia ? 3 : 2);
+        QVERIFY(QFileInfo(graficos).isSymLink());
+        QCOMPARE(biblioteca.enUso(), informe.nombre);
+        QCOMPARE(informe.enUso, informe.nombre);
         QVERIFY(prueba::leer(en(graficos, QStringLiteral("caras.txt"))).contains("origen fotos"));
         QCOMPARE(informe.avisos, QStringList());
-        if (antes == QLatin1String("propia")) {
-            QCOMPARE(fuera.size(), 1);
-            QCOMPARE(prueba::leer(en(en(datos, fuera[0]), QStringLiteral("01.bmp"))), enUso);
-        } else {
-            QVERIFY(fuera.isEmpty());
-        }
-        // Flushed before it replaces anything; a link removed only once the set stands in its place.
+        // Flushed before it is put in place, and chosen only once it stands there.
         const qsizetype puesta = disco.puesta();
         QVERIFY(puesta >= 0);
-        const qsizetype flush = disco.primera(QStringLiteral("syncfs .Graphics.nuevas-"));
+        const qsizetype flush = disco.primera(QStringLiteral("syncfs .obra-"));
         QVERIFY2(flush >= 0 && flush < puesta, qPrintable(disco.llamadas.join(u'\n')));
-        const qsizetype quitado = disco.primera(QStringLiteral("unlink .Graphics"));
-        QVERIFY2(antes != QLatin1String("enlace") || (quitado > puesta),
+        QVERIFY2(disco.llamadas.lastIndexOf(QRegularExpression(QStringLiteral("^renombra .* Graphics$"))) >
+                     puesta,
                  qPrintable(disco.llamadas.join(u'\n')));
     }
 
-    // Building folders of runs that ended half-way are swept; anything else is left alone.
+    // What stopped runs of earlier versions left: building folders half-written are swept, a set
+    // stuck under a building name is adopted, anything else is left alone.
     void losRestosDeOtrasVecesSeBarren() {
         QTemporaryDir tmp;
         const QString fotos = tmp.filePath(QStringLiteral("fotos"));
@@ -498,14 +495,18 @@ private slots:
         // A set that was in use, left under a building folder's name by a failed put-back.
         resto(QStringLiteral(".Graphics.nuevas-999999996"), false, false);
         brivanta::hacerCartas(fotos, datos, instaladas);
-        QCOMPARE(ocultas(datos), (QStringList{QStringLiteral(".Graphics.nuevas-%1").arg(::getppid()),
-                                              QStringLiteral(".Graphics.nuevas-999999996"),
-                                              QStringLiteral(".Graphics.nuevas-999999998"),
-                                              QStringLiteral(".Graphics.nuevas-x")}));
+        // Only the one of a process still running stays as it was.
+        QCOMPARE(ocultas(datos), (QStringList{QStringLiteral(".Graphics.nuevas-%1").arg(::getppid())}));
         QVERIFY(QFileInfo::exists(en(datos, QStringLiteral("Graphics.nuevas-999999997/01.bmp"))));
+        int adoptadas = 0;
+        for (const brivanta::BarajaGuardada &b : brivanta::Biblioteca(datos, instaladas).listar())
+            adoptadas += QFileInfo::exists(en(b.carpeta, QStringLiteral("01.bmp"))) &&
+                         prueba::leer(en(b.carpeta, QStringLiteral("01.bmp"))) == "x";
+        // The one with a folder inside is not a building folder of ours: kept, in the list.
+        QCOMPARE(adoptadas, 2);
     }
 
-    // The way back: the player's set kept aside, a link to the installed pictures in its place.
+    // The way back: the game's own chosen, the player's set kept in the library.
     void laVueltaALasDelJuego_data() {
         QTest::addColumn<QString>("antes");
         QTest::addColumn<QString>("falla");
@@ -516,9 +517,9 @@ private slots:
         QTest::newRow("own set, no rename flags at all") << "propia"
                                                          << "sin banderas" << true;
         QTest::newRow("own set, exchange failing") << "propia"
-                                                   << "intercambio" << false;
+                                                   << "intercambio" << true;
         QTest::newRow("a link already") << "enlace" << QString() << false;
-        QTest::newRow("the game's own pictures") << "juego" << QString() << false;
+        QTest::newRow("a hand-copied set of the game's") << "juego" << QString() << true;
     }
 
     void laVueltaALasDelJuego() {
@@ -528,32 +529,23 @@ private slots:
         QTemporaryDir tmp;
         const QString datos = hacerDatos(tmp, antes);
         const QString graficos = en(datos, QStringLiteral("Graphics"));
-        const bool eraEnlace = QFileInfo(graficos).isSymLink();
         const QByteArray enUso = prueba::leer(en(graficos, QStringLiteral("01.bmp")));
         Disco disco;
         disco.falla = falla;
-        QString donde;
-        QString error;
-        try {
-            donde = brivanta::volverALasDelJuego(datos, instaladas, disco.sf);
-        } catch (const brivanta::ErrorCartas &e) {
-            error = e.texto();
-        }
+        const QString donde = brivanta::volverALasDelJuego(datos, instaladas, disco.sf);
         QCOMPARE(ocultas(datos), QStringList());
         QCOMPARE(donde.isEmpty(), !aparte);
+        QVERIFY(QFileInfo(graficos).isSymLink());
+        QCOMPARE(QFileInfo(graficos).symLinkTarget(), instaladas);
+        const QList<brivanta::BarajaGuardada> lista = brivanta::Biblioteca(datos, instaladas).listar();
+        QCOMPARE(lista.size(), aparte ? 2 : 1);
+        QVERIFY(lista[0].enUso);
         if (aparte) {
-            QVERIFY(QFileInfo(graficos).isSymLink());
-            QCOMPARE(QFileInfo(graficos).symLinkTarget(), instaladas);
-            QCOMPARE(prueba::leer(en(donde, QStringLiteral("01.bmp"))), enUso);
-            QVERIFY(brivanta::lineaVuelta(datos, donde).contains(donde));
-        } else {
-            // Nothing changed, whether there was nothing to do or the exchange failed.
-            QCOMPARE(QFileInfo(graficos).isSymLink(), eraEnlace);
-            QCOMPARE(prueba::leer(en(graficos, QStringLiteral("01.bmp"))), enUso);
-            QCOMPARE(error.isEmpty(), falla.isEmpty());
-            QCOMPARE(QDir(datos).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs),
-                     QStringList());
+            QCOMPARE(lista[1].nombre, donde);
+            QCOMPARE(prueba::leer(en(lista[1].carpeta, QStringLiteral("01.bmp"))), enUso);
         }
+        QVERIFY(brivanta::lineaVuelta(donde).contains(aparte ? QStringLiteral("Mis cartas")
+                                                             : QStringLiteral("no se ha cambiado nada")));
     }
 };
 

@@ -6,7 +6,7 @@
 # instalado and instalado_vuelta install the build instead, as the README says, and run the real
 # program through the installed launcher.
 #   launcher_test.sh LAUNCHER CASE [EXTRA]
-# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, enlace_ajeno,
+# CASE: primer_arranque, dos_a_la_vez, a_la_vez, solo_lectura, graphics_propio, enlace_a_mis_cartas, enlace_ajeno,
 # cartas_relativa, ayuda_sin_disco, opciones_de_qt (EXTRA: the program's app/opciones.cpp),
 # home_relativo, ruta_larga, instalado and instalado_vuelta (EXTRA: the build folder). Exit 77 means
 # skipped. a_la_vez, a 30-second stress loop, is run by scripts/soak.sh, not by ctest.
@@ -319,6 +319,22 @@ graphics_propio)
   sin_restos "$datos" "file named Graphics"
   ;;
 
+enlace_a_mis_cartas)
+  # A link to a set of the library, however written, is the player's choice and is kept; one to a
+  # set that is gone is remade to the installed pictures.
+  datos=$tmp/xdg/brivanta-memory
+  mkdir -p "$datos/cartas/Clase de 3º" "$datos/cartas/.oculta"
+  echo mia >"$datos/cartas/Clase de 3º/incognita.bmp"
+  for destino in "cartas/Clase de 3º" "$datos/cartas/Clase de 3º" "$datos/cartas/Clase de 3º/"; do
+    ln -sfn "$destino" "$datos/Graphics"
+    arrancar "$tmp/xdg" -- 2>"$tmp/error" || mal "link to $destino: the launcher failed: $(cat "$tmp/error")"
+    [ "$(readlink "$datos/Graphics")" = "$destino" ] || mal "link to $destino: the player's choice was replaced"
+  done
+  ln -sfn "cartas/ya no está" "$datos/Graphics"
+  arrancar "$tmp/xdg" -- || mal "link to a set gone: the launcher failed"
+  enlace_bien "$datos" || mal "link to a set gone: not remade to the installed pictures"
+  ;;
+
 enlace_ajeno)
   # A link that leads anywhere but the installed pictures is replaced by one that does, also when
   # it leads to an existing folder, a card set or an older install's pictures; what it led to is
@@ -493,7 +509,8 @@ ruta_larga)
 instalado | instalado_vuelta)
   # The README's install under ~/.local, in a home of the test's own: the installed pictures are
   # not the data folder's Graphics, so a set made from photos through the launcher takes that
-  # place, and --cartas-del-juego brings the installed pictures back, keeping the set. The real
+  # place as a set of the library, and --cartas-del-juego brings the installed pictures back,
+  # keeping the set. The real
   # program, with no display (neither needs one).
   compilado=$extra
   if ! command -v convert >/dev/null; then
@@ -530,7 +547,8 @@ instalado | instalado_vuelta)
   # A relative photo folder, as the README writes it.
   jugar --cartas fotos || mal "--cartas fotos: status $?: $(cat "$tmp/error")"
   grep -q -x 'carta 03: .*c[.]png' "$tmp/salida" || mal "--cartas fotos: no third card from c.png: $(cat "$tmp/salida")"
-  [ -d "$datos/Graphics" ] && [ ! -L "$datos/Graphics" ] || mal "--cartas fotos: no set of the player's own in $datos/Graphics"
+  [ -L "$datos/Graphics" ] && [ "$(readlink -f "$datos/Graphics")" = "$(real "$datos")/cartas/fotos" ] ||
+    mal "--cartas fotos: Graphics does not lead to the set cartas/fotos in $datos"
   for k in 01 02 03; do
     [ -f "$datos/Graphics/$k.bmp" ] && ! cmp -s "$datos/Graphics/$k.bmp" "$instaladas/$k.bmp" ||
       mal "--cartas fotos: card $k is not made from a photo"
@@ -541,18 +559,15 @@ instalado | instalado_vuelta)
   [ "$(listar "$tmp/aqui")" = fotos ] || mal "--cartas fotos: made something in the current folder"
 
   if [ "$caso" = instalado_vuelta ]; then
-    baraja=$(huella "$datos/Graphics")
+    baraja=$(huella "$datos/cartas/fotos")
     jugar --cartas-del-juego || mal "--cartas-del-juego: status $?: $(cat "$tmp/error")"
     [ -L "$datos/Graphics" ] && [ "$(readlink -f "$datos/Graphics")" = "$instaladas" ] ||
       mal "--cartas-del-juego: Graphics does not lead to the installed pictures"
-    aparte=$(listar "$datos" | grep -x 'Graphics[.]anterior-[0-9]\{4\}-[0-9]\{2\}-[0-9]\{2\}\(-[0-9]\+\)\?')
-    if [ "$(printf '%s' "$aparte" | grep -c .)" != 1 ]; then
-      mal "--cartas-del-juego: not one Graphics.anterior-<date> in $datos: $(listar "$datos" | tr '\n' ' ')"
-    else
-      [ -d "$datos/$aparte" ] && [ ! -L "$datos/$aparte" ] && [ "$(huella "$datos/$aparte")" = "$baraja" ] ||
-        mal "--cartas-del-juego: $aparte is not the player's set as it was"
-      grep -q -F "$aparte" "$tmp/salida" || mal "--cartas-del-juego: does not say where the set went: $(cat "$tmp/salida")"
-    fi
+    [ "$(huella "$datos/cartas/fotos")" = "$baraja" ] || mal "--cartas-del-juego: the player's set is not kept as it was"
+    grep -q -F "Mis cartas" "$tmp/salida" || mal "--cartas-del-juego: does not say where the sets are: $(cat "$tmp/salida")"
+    jugar --lista-cartas || mal "--lista-cartas: status $?: $(cat "$tmp/error")"
+    [ "$(cut -f1,2 "$tmp/salida" | tr '\t\n' ':;')" = "*:Cartas del juego;:fotos;" ] ||
+      mal "--lista-cartas: $(cat "$tmp/salida")"
     [ "$(huella "$instaladas")" = "$huella_instaladas" ] || mal "--cartas-del-juego: the installed pictures changed"
 
     # Once more, with no set of the player's own: says so, changes nothing.

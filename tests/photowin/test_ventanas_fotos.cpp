@@ -2,6 +2,7 @@
 // The photo work's windows, run as the desktop action runs them, with the folder chooser answered
 // by the test: what the preview shows, that nothing changes until "Usar estas cartas", that the set
 // put in place is the command's, the way back, the error windows, the keys, and Qt's own texts.
+#include "biblioteca.h"
 #include "cartas_con_fotos.h"
 #include "elegir_carpeta.h"
 #include "fotos.h"
@@ -358,15 +359,10 @@ private slots:
         QVERIFY2(pregunta.contains(QStringLiteral("¿Quiere empezar una partida con ellas?")),
                  qPrintable(pregunta));
         QCOMPARE(dibujo, QStringLiteral("Pregunta"));
-        const QStringList aparte =
-            QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs | QDir::Hidden);
-        if (anterior) {
-            QCOMPARE(aparte.size(), 1);
-            QCOMPARE(prueba::instantanea(en(datos_, aparte.first())), previa);
-            QVERIFY2(pregunta.contains(aparte.first()), qPrintable(pregunta));
-        } else {
-            QVERIFY(aparte.isEmpty());
-        }
+        // The earlier set stays in the library as it was; the new one is in use.
+        if (anterior)
+            QCOMPARE(prueba::instantanea(en(datos_, QStringLiteral("cartas/otras"))), previa);
+        QCOMPARE(Biblioteca(datos_, kInstaladas).enUso(), QFileInfo(fotos_).fileName());
         // Nothing half-built is left beside it.
         QCOMPARE(QDir(datos_).entryList({QStringLiteral(".Graphics*")}, QDir::AllEntries | QDir::Hidden),
                  QStringList());
@@ -446,9 +442,10 @@ private slots:
         QTest::addColumn<bool>("propia");
         QTest::addColumn<bool>("volver");
         QTest::addColumn<QString>("aviso");
-        QTest::newRow("own set, back") << true << true << QStringLiteral("Sus cartas están ahora en");
+        QTest::newRow("own set, back") << true << true << QStringLiteral("Sus barajas siguen en Mis cartas");
         QTest::newRow("own set, cancelled") << true << false << QString();
-        QTest::newRow("no own set") << false << false << QStringLiteral("No hay ninguna baraja propia");
+        QTest::newRow("no own set") << false << false
+                                    << QStringLiteral("Ya se juega con las cartas del juego");
     }
 
     void laVueltaApartaLaBaraja() {
@@ -478,11 +475,9 @@ private slots:
             QCOMPARE(prueba::instantanea(datos_), antes);
             return;
         }
-        const QStringList aparte =
-            QDir(datos_).entryList({QStringLiteral("Graphics.anterior-*")}, QDir::Dirs);
-        QCOMPARE(aparte.size(), 1);
-        QCOMPARE(prueba::instantanea(en(datos_, aparte.first())), set);
-        QVERIFY2(dicho.contains(en(datos_, aparte.first())), qPrintable(dicho));
+        // The set stays in the library as it was.
+        QCOMPARE(prueba::instantanea(en(en(datos_, QStringLiteral("cartas")), QFileInfo(fotos_).fileName())),
+                 set);
         QCOMPARE(QFileInfo(en(datos_, QStringLiteral("Graphics"))).symLinkTarget(),
                  QFileInfo(kInstaladas).canonicalFilePath());
     }
@@ -677,8 +672,9 @@ private slots:
         QCOMPARE(cartasConFotos(ajustes()), FinCartas::Jugar);
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QCOMPARE(quedan, (QList<bool>{true, true}));
-        QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics"))).isDir());
-        QVERIFY(!QFileInfo(en(datos_, QStringLiteral("Graphics"))).isSymLink());
+        QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics")))
+                    .canonicalFilePath()
+                    .startsWith(QFileInfo(en(datos_, QStringLiteral("cartas"))).canonicalFilePath() + u'/'));
     }
 
     // An error with a reason for each of 300 clips stays within an 800 × 600 screen: the reasons

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// "Mis cartas": the game's own set and every set of the player's, each a row with a strip of its
+// first faces; use one, make a new one from photos, rename one, or take one to the trash.
+#pragma once
+
+#include "cartas_con_fotos.h"
+
+#include <QDialog>
+
+class QListWidget;
+class QPushButton;
+
+namespace brivanta {
+
+class MisCartas : public QDialog {
+    Q_OBJECT
+public:
+    explicit MisCartas(AjustesCartas ajustes, QWidget *padre = nullptr);
+
+    // Whether the player asked for a game with the set chosen.
+    bool jugar() const { return jugar_; }
+    QListWidget *lista() const { return lista_; }
+
+    void usar();
+    void nuevas();
+    void cambiarNombre();
+    void quitar();
+
+private:
+    AjustesCartas a_;
+    QListWidget *lista_;
+    QPushButton *usar_;
+    QPushButton *renombrar_;
+    QPushButton *quitar_;
+    bool jugar_ = false;
+
+    void recargar(const QString &elegida);
+    QString elegida() const;
+    void ofrecerPartida(const QString &nombre);
+    void actualizarBotones();
+};
+
+// Opens the window; FinCartas::Jugar when the player asked for a game.
+FinCartas misCartas(const AjustesCartas &a);
+
+} // namespace brivanta
