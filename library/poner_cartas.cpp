@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "poner_cartas.h"
 
+#include "informe_fotos.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,8 +55,9 @@ InformeCartas ponerCartas(const CartasPreparadas &preparadas, const QString &dat
 QStringList lineasInforme(const InformeCartas &informe) {
     QStringList lineas = informe.adoptadas;
     for (qsizetype k = 0; k < informe.usadas.size(); ++k)
-        lineas.append(
-            QStringLiteral("carta %1: %2").arg(k + 1, 2, 10, QLatin1Char('0')).arg(informe.usadas[k]));
+        lineas.append(QStringLiteral("carta %1: %2")
+                          .arg(k + 1, 2, 10, QLatin1Char('0'))
+                          .arg(fotos::nombreEnLinea(informe.usadas[k])));
     if (informe.sobran)
         lineas.append(QStringLiteral("hay más de %1 fotos: se han usado las %1 primeras").arg(kCarasBaraja));
     const auto n = informe.usadas.size();

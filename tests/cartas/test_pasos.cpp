@@ -365,6 +365,17 @@ private slots:
         QCOMPARE(informe.usadas.size(), std::min(fotos, 45));
     }
 
+    // A photo used as a face cannot forge a line of the report with a newline in its name.
+    void unaFotoUsadaNoFalseaLineasDelInforme() {
+        brivanta::InformeCartas informe;
+        informe.usadas = {QStringLiteral("a.jpg"), QStringLiteral("b\ncarta 03: falsa.jpg")};
+        informe.nombre = QStringLiteral("fotos");
+        const QStringList lineas = brivanta::lineasInforme(informe);
+        QVERIFY(lineas.contains(QStringLiteral("carta 02: \"b\\ncarta 03: falsa.jpg\"")));
+        for (const QString &linea : lineas)
+            QVERIFY2(!linea.contains(u'\n'), qPrintable(linea));
+    }
+
     // caras.txt: the photos' names, how many faces are the player's, the game's names after.
     void lasCarasLlevanElNombreDeSuFoto() {
         QTemporaryDir tmp;
