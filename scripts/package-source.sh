@@ -29,5 +29,8 @@ tar --create --null --files-from="$lista" --transform="s,^,$paquete-$version/," 
   --sort=name --mtime="@$fecha" --owner=0 --group=0 --numeric-owner --mode='go-w' \
   --format=gnu | gzip -9n >"$orig"
 tar -xzf "$orig" -C "$destino"
-cp -a debian "$arbol/"
+# debian/ as git knows it, without what an earlier build left there.
+git ls-files -z --cached --others --exclude-standard -- debian |
+  while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+  tar --create --null --files-from=- | tar -x -C "$arbol"
 echo "$arbol"
