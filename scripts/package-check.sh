@@ -3,9 +3,9 @@
 # Builds the source and binary packages in a clean bookworm chroot from debian/control's
 # Build-Depends alone (scripts/package-chroot.sh, which runs the tests in the build), then checks
 # them as a distribution does. Each of these fails the run when it finds anything:
-#   lintian --pedantic --info on the .changes (source and binary): no error and no warning; every
-#     tag it shows, pedantic and informational ones too, is printed;
-#   blhc on the build log: every compile and link with Debian's hardening flags;
+#   lintian --pedantic --info on the .changes (source and binary): no tag at all, not even a
+#     pedantic or informational one;
+#   blhc --bindnow on the build log: every compile and link with Debian's hardening flags;
 #   autopkgtest with the null runner: debian/tests on this machine, with the package installed
 #     (it stays installed; `apt-get purge brivanta-memory` removes it);
 #   appstreamcli validate --pedantic and desktop-file-validate on the metadata and desktop entry.
@@ -44,13 +44,18 @@ dpkg-deb -f "$deb" Package Version Depends Recommends | sed 's/^/  /'
 
 fallos=()
 echo "== lintian --pedantic --info (source and binary)"
-# --display-info shows the informational tags as well; errors and warnings fail.
-if ! medir lintian lintian --pedantic --info --display-info --fail-on error,warning "$cambios"; then
+# Every tag shown and every tag fails, informational and pedantic ones too: the package is meant
+# to give lintian nothing to say (the overrides in debian/ each say why). Not as root, as lintian
+# asks.
+if ! medir lintian runuser -u nobody -- lintian --pedantic --info --display-info \
+  --fail-on error,warning,info,pedantic "$cambios"; then
   fallos+=(lintian)
 fi
 
 echo "== blhc"
-if ! medir blhc blhc --all --line-numbers "$registro"; then fallos+=(blhc); fi
+# Every link with bindnow (hardening=+all); PIE is the compiler's default on amd64, so
+# dpkg-buildflags adds no flag for it that blhc --all would look for.
+if ! medir blhc blhc --bindnow --line-numbers "$registro"; then fallos+=(blhc); fi
 
 echo "== autopkgtest (null runner: installs the package here)"
 if ! medir autopkgtest autopkgtest --output-dir "$salida/autopkgtest.out" "$cambios" -- null; then
