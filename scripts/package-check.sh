@@ -46,8 +46,10 @@ fallos=()
 echo "== lintian --pedantic --info (source and binary)"
 # Every tag shown and every tag fails, informational and pedantic ones too: the package is meant
 # to give lintian nothing to say (the overrides in debian/ each say why). Not as root, as lintian
-# asks.
-if ! medir lintian runuser -u nobody -- lintian --pedantic --info --display-info \
+# asks, where another user may read the packages (a clone under /root is not).
+como=()
+if runuser -u nobody -- test -r "$cambios"; then como=(runuser -u nobody --); fi
+if ! medir lintian "${como[@]}" lintian --pedantic --info --display-info \
   --fail-on error,warning,info,pedantic "$cambios"; then
   fallos+=(lintian)
 fi

@@ -70,7 +70,8 @@ mount --make-rslave "$raizc/dev"
 mount --bind "$cache/archives" "$raizc/var/cache/apt/archives"
 en_chroot() { chroot "$raizc" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"; }
 
-en_chroot useradd --create-home --user-group builder
+# Not uid 1000: the records tests play "another user" with that id.
+en_chroot useradd --create-home --user-group --uid 2000 builder
 mkdir -p "$raizc/build"
 arbol=$(bash scripts/package-source.sh "$raizc/build")
 arbol=/build/${arbol##*/}
