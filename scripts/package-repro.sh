@@ -48,7 +48,7 @@ otra=$salida/2/otro-camino/mas-largo
 echo "== second build: $otra, nobody, 398 days later, UTC+14, fr_CH.UTF-8, umask 002, 1 job, host 'otra'"
 mkdir -p "$otra"
 construir "$otra" unshare --uts sh -c 'hostname otra; domainname otro-dominio; exec "$@"' sh \
-  setarch "$arq" --uname-2.6 \
+  setarch "$(uname -m)" --uname-2.6 \
   runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$otra/casa-nobody" TZ=Pacific/Kiritimati \
   LOCPATH="$salida/locales" LANG=fr_CH.UTF-8 LC_ALL=fr_CH.UTF-8 DEB_BUILD_OPTIONS="nocheck parallel=1" \
   faketime -f '+398d' sh -c 'umask 002; exec "$@"' sh
