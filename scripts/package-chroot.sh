@@ -13,7 +13,6 @@
 # DEB_BUILD_OPTIONS and DEB_CXXFLAGS_APPEND are handed to the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-raiz=$PWD
 salida=${1:-build-chroot}
 cache=${BRIVANTA_CHROOT_CACHE:-/var/cache/brivanta-chroot}
 suite=bookworm
