@@ -55,6 +55,7 @@ construir "$otra" unshare --uts sh -c 'hostname otra; domainname otro-dominio; e
 echo "   $((SECONDS - inicio)) s"
 
 diferentes=0
+shopt -s nullglob
 for a in "$salida"/1/*.deb "$salida"/1/*.ddeb; do
   b=$otra/${a##*/}
   if cmp -s "$a" "$b"; then
