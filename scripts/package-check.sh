@@ -21,11 +21,12 @@ if [ "$(id -u)" != 0 ]; then
 fi
 bash scripts/deps.sh lintian blhc autopkgtest appstream desktop-file-utils dpkg-dev
 
-medir() { # medir NAME COMMAND...: runs it and says how long it took
-  local nombre=$1 inicio=$SECONDS
+medir() { # medir NAME COMMAND...: runs it, says how long it took, and returns its status
+  local nombre=$1 inicio=$SECONDS estado=0
   shift
-  "$@"
+  "$@" || estado=$?
   echo "time: $nombre $((SECONDS - inicio)) s"
+  return "$estado"
 }
 
 if [ "${PACKAGE_BUILT:-0}" != 1 ]; then
