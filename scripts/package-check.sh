@@ -61,6 +61,7 @@ echo "== blhc"
 if ! medir blhc blhc --bindnow --line-numbers "$registro"; then fallos+=(blhc); fi
 
 echo "== autopkgtest (null runner: installs the package here)"
+rm -rf "$salida/autopkgtest.out"
 if ! medir autopkgtest autopkgtest --output-dir "$salida/autopkgtest.out" "$cambios" -- null; then
   fallos+=(autopkgtest)
 fi
