@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installed layout and the Debian package.
+# Installed layout: what `cmake --install` and the Debian package (debian/) put in place.
 #
 # The game reads "Graphics/..." and keeps "datos.dat" in its working folder, so the command users
 # run is a launcher that enters a per-user folder first; the program itself lives in libexecdir.
@@ -26,12 +26,11 @@ if(TARGET brivanta-memory)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/example.brivanta.memory.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-  # Debian wants the changelog and the manual pages compressed, without a time stamp, so that
-  # two builds give the same bytes.
+  # Manual pages compressed without a time stamp, as Debian wants them, so that two builds give
+  # the same bytes; installed here so that an install under any prefix has them too.
   find_program(BRIVANTA_GZIP gzip REQUIRED)
   set(_comprimidos)
-  foreach(_par "changelog;changelog" "brivanta-memory.6;man/es/brivanta-memory.6"
-          "brivanta-memory.en.6;man/en/brivanta-memory.6")
+  foreach(_par "brivanta-memory.6;man/es/brivanta-memory.6" "brivanta-memory.en.6;man/en/brivanta-memory.6")
     list(GET _par 0 _origen)
     list(GET _par 1 _destino)
     set(_destino ${CMAKE_BINARY_DIR}/packaging/${_destino})
@@ -44,12 +43,10 @@ if(TARGET brivanta-memory)
     list(APPEND _comprimidos ${_destino}.gz)
   endforeach()
   add_custom_target(brivanta_documentos ALL DEPENDS ${_comprimidos})
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-          DESTINATION ${BRIVANTA_DOCDIR})
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/brivanta-memory.lintian-overrides
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME brivanta-memory)
+  # The Debian package's copyright, changelog and lintian overrides are debian/'s, installed by
+  # debhelper.
 
-  # A stripped install (the package's) also drops the compiler's notes, as Debian's own packages do.
+  # A stripped install (`cmake --install --strip`) also drops the compiler's notes, as dh_strip does.
   set(_programa ${CMAKE_INSTALL_LIBEXECDIR}/brivanta-memory/brivanta-memory)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"${CMAKE_OBJCOPY}\")
@@ -62,29 +59,3 @@ if(TARGET brivanta-memory)
           DESTINATION ${CMAKE_INSTALL_MANDIR}/es/man6)
 endif()
 
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME brivanta-memory)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Brivanta Memory team")
-set(CPACK_PACKAGE_CONTACT "Brivanta Memory team <contacto@brivanta.example>")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Brivanta Memory team <contacto@brivanta.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "memory card game (concentration) in Spanish")
-# Lines of at most 80 characters.
-set(CPACK_PACKAGE_DESCRIPTION
-    "Brivanta Memory is a memory card game for the desktop, in Spanish. A board\n\
-of face-down cards hides pairs of pictures: turn two cards per turn and find\n\
-the pairs, with points for first sightings and a bonus for speed. Three\n\
-levels (20, 30 and 42 cards) and a table of the ten best scores, kept for\n\
-each user.")
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Libraries from dpkg-shlibdeps; the fonts the windows use (by name, or for missing characters)
-# are not linked, so listed.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt's own texts in Spanish (qtbase_es.qm), loaded at start.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-comic-neue, fonts-dejavu-core, qt6-translations-l10n")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)
-include(CPack)

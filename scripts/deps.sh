@@ -11,14 +11,17 @@ set -euo pipefail
 # compressed data itself, and converts a CMYK JPEG through its own profile; libgs-common: the CMYK
 # profile its test makes a photo with.
 # qt6-translations-l10n: Qt's own texts in Spanish (qtbase_es.qm), which the game loads at start.
-# git: scripts/lint.sh lists the sources with it. file: cpack looks for the programs whose
-# libraries dpkg-shlibdeps reads with it.
+# git: scripts/lint.sh lists the sources with it. file: tells ELF programs from the rest for
+# Debian's package tools.
+# debootstrap, blhc, autopkgtest: the Debian package's checks (scripts/package-check.sh builds it
+# in a bookworm chroot, then runs lintian, blhc and autopkgtest on it).
 paquetes=(g++ cmake make pkg-config qt6-base-dev qt6-wayland libgl-dev libfontconfig-dev libxcb1-dev libgtest-dev
           libbenchmark-dev fonts-liberation fonts-comic-neue fonts-dejavu-core clang libclang-rt-14-dev clang-format
           clang-tidy xvfb xauth openbox x11-utils xdotool imagemagick
           libqt6svg6 qt6-image-formats-plugins libtiff-dev zlib1g-dev libjpeg-dev liblcms2-dev libgs-common
           qt6-translations-l10n
-          git lintian appstream desktop-file-utils dpkg-dev file "$@")
+          git lintian appstream desktop-file-utils dpkg-dev file
+          debootstrap blhc autopkgtest "$@")
 faltan=()
 for p in "${paquetes[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")

@@ -1,42 +1,79 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package (Release, no tests, in its own build folder) and checks it the way a
-# distribution would: lintian with no error or warning, the AppStream metadata and the desktop
-# entry valid. Installs nothing.
-#   bash scripts/package-check.sh
+# Builds the source and binary packages in a clean bookworm chroot from debian/control's
+# Build-Depends alone (scripts/package-chroot.sh, which runs the tests in the build), then checks
+# them as a distribution does. Each of these fails the run when it finds anything:
+#   lintian --pedantic --info on the .changes (source and binary): no tag at all, not even a
+#     pedantic or informational one;
+#   blhc --bindnow on the build log: every compile and link with Debian's hardening flags;
+#   autopkgtest with the null runner: debian/tests on this machine, with the package installed
+#     (it stays installed; `apt-get purge brivanta-memory` removes it);
+#   appstreamcli validate --pedantic and desktop-file-validate on the metadata and desktop entry.
+#   bash scripts/package-check.sh [OUT_DIR]      (as root; OUT_DIR default build-chroot)
+# PACKAGE_BUILT=1 checks the packages already in OUT_DIR instead of building them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${BUILD_DIR:-build-package}
+salida=${1:-build-chroot}
 
-for programa in lintian appstreamcli desktop-file-validate dpkg-shlibdeps; do
-  if ! command -v "$programa" >/dev/null; then
-    echo "package-check: $programa is missing (bash scripts/deps.sh installs it)" >&2
-    exit 1
-  fi
-done
-
-lanzador=()
-if command -v ccache >/dev/null; then lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBRIVANTA_TESTS=OFF "${lanzador[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
-rm -f "$build"/brivanta-memory_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(ls "$build"/brivanta-memory_*.deb)
-echo "package: $deb"
-
-fallos=0
-echo "== lintian"
-# Informational tags are shown too; only errors and warnings fail.
-lintian --display-info --fail-on error,warning "$deb" || fallos=$((fallos + 1))
-
-echo "== appstreamcli validate"
-appstreamcli validate --pedantic --no-net packaging/example.brivanta.memory.metainfo.xml || fallos=$((fallos + 1))
-
-echo "== desktop-file-validate"
-desktop-file-validate packaging/brivanta-memory.desktop || fallos=$((fallos + 1))
-
-if [ "$fallos" -gt 0 ]; then
-  echo "package check: $fallos check(s) failed"
+if [ "$(id -u)" != 0 ]; then
+  echo "package-check: run as root (the chroot, and autopkgtest installs the package)" >&2
   exit 1
 fi
-echo "package check: lintian, AppStream and the desktop entry are clean"
+bash scripts/deps.sh lintian blhc autopkgtest appstream desktop-file-utils dpkg-dev
+
+medir() { # medir NAME COMMAND...: runs it, says how long it took, and returns its status
+  local nombre=$1 inicio=$SECONDS estado=0
+  shift
+  "$@" || estado=$?
+  echo "time: $nombre $((SECONDS - inicio)) s"
+  return "$estado"
+}
+
+if [ "${PACKAGE_BUILT:-0}" != 1 ]; then
+  medir "chroot build" bash scripts/package-chroot.sh "$salida"
+fi
+version=$(dpkg-parsechangelog -SVersion)
+arq=$(dpkg --print-architecture)
+cambios=$salida/brivanta-memory_${version}_$arq.changes
+registro=$salida/brivanta-memory_${version}_$arq.build
+deb=$salida/brivanta-memory_${version}_$arq.deb
+for f in "$cambios" "$registro" "$deb"; do
+  [ -s "$f" ] || { echo "package-check: $f is missing" >&2; exit 1; }
+done
+echo "package: $deb"
+dpkg-deb -f "$deb" Package Version Depends Recommends | sed 's/^/  /'
+
+fallos=()
+echo "== lintian --pedantic --info (source and binary)"
+# Every tag shown and every tag fails, informational and pedantic ones too: the package is meant
+# to give lintian nothing to say (the overrides in debian/ each say why). Not as root, as lintian
+# asks, where another user may read the packages (a clone under /root is not).
+como=()
+if runuser -u nobody -- test -r "$cambios"; then como=(runuser -u nobody --); fi
+if ! medir lintian "${como[@]}" lintian --pedantic --info --display-info \
+  --fail-on error,warning,info,pedantic "$cambios"; then
+  fallos+=(lintian)
+fi
+
+echo "== blhc"
+# Every link with bindnow (hardening=+all); PIE is the compiler's default on amd64, so
+# dpkg-buildflags adds no flag for it that blhc --all would look for.
+if ! medir blhc blhc --bindnow --line-numbers "$registro"; then fallos+=(blhc); fi
+
+echo "== autopkgtest (null runner: installs the package here)"
+rm -rf "$salida/autopkgtest.out"
+if ! medir autopkgtest autopkgtest --output-dir "$salida/autopkgtest.out" "$cambios" -- null; then
+  fallos+=(autopkgtest)
+fi
+
+echo "== appstreamcli validate"
+appstreamcli validate --pedantic --no-net packaging/example.brivanta.memory.metainfo.xml || fallos+=(appstream)
+
+echo "== desktop-file-validate"
+desktop-file-validate packaging/brivanta-memory.desktop || fallos+=(desktop-file-validate)
+
+if [ ${#fallos[@]} -gt 0 ]; then
+  echo "package check: failed: ${fallos[*]}"
+  exit 1
+fi
+echo "package check: chroot build, lintian, blhc, autopkgtest, AppStream and the desktop entry are clean"

@@ -1,6 +1,7 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package, installs it on this machine (as root) and starts the installed game
+# Builds the Debian package (scripts/package-chroot.sh, without the tests; PACKAGE_DIR=DIR takes
+# the one already built there), installs it on this machine (as root) and starts the installed game
 # the way a new user would: from a clean home and an unrelated folder, on a virtual display, with
 # a session bus of its own as a desktop gives it.
 # Checks the first dialog, where the records table lands, the help text, a clean exit, a second
@@ -17,8 +18,7 @@ if [ "$(id -u)" != 0 ]; then
   exit 1
 fi
 
-# dpkg-shlibdeps computes the library dependencies; the rest are for the checks below
-# (dbus-daemon has dbus-run-session).
+# For the checks below (dbus-daemon has dbus-run-session).
 bash scripts/deps.sh dpkg-dev desktop-file-utils strace dbus-daemon
 
 fallos=0
@@ -30,15 +30,18 @@ comprobar() { # comprobar DESCRIPTION COMMAND...
 }
 
 echo "== build and package"
-# The package needs neither the tests nor GoogleTest.
+paquetes=${PACKAGE_DIR:-}
+if [ -z "$paquetes" ]; then
+  paquetes=$build/paquete
+  DEB_BUILD_OPTIONS=nocheck bash scripts/package-chroot.sh "$paquetes"
+fi
+deb=$(cd "$paquetes" && pwd -P)/brivanta-memory_$(dpkg-parsechangelog -SVersion)_$(dpkg --print-architecture).deb
+echo "package: $deb"
+dpkg-deb -f "$deb" Package Version Section Maintainer Depends | sed 's/^/  /'
+# The install under another prefix, below, is CMake's own.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTA_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
-rm -f "$build"/brivanta-memory_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
-deb=$(cd "$build" && ls brivanta-memory_*.deb)
-echo "package: $build/$deb"
-dpkg-deb -f "$build/$deb" Package Version Section Maintainer Depends | sed 's/^/  /'
-depende=$(dpkg-deb -f "$build/$deb" Depends)
+depende=$(dpkg-deb -f "$deb" Depends)
 for d in libqt6widgets6 libqt6gui6 libqt6core6 fonts-liberation fonts-comic-neue; do
   comprobar "depends on $d" grep -q "\b$d\b" <<<"$depende"
 done
@@ -48,7 +51,7 @@ echo "== install"
 if dpkg-query -W -f='${Status}' brivanta-memory 2>/dev/null | grep -q 'install ok installed'; then
   apt-get purge -y -qq brivanta-memory >/dev/null
 fi
-(cd "$build" && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb")
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 # A user's PATH (Debian's /etc/profile) has /usr/games; root's has not.
 comprobar "brivanta-memory on a user's PATH is /usr/games/brivanta-memory" \
   test "$(env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games sh -c 'command -v brivanta-memory')" \
@@ -61,7 +64,7 @@ comprobar "desktop entry is valid" desktop-file-validate /usr/share/applications
 comprobar "pictures for high-density screens installed" test -f /usr/share/brivanta-memory/juego/Graphics/07@2x.bmp
 comprobar "manual pages installed" test -f /usr/share/man/man6/brivanta-memory.6.gz -a -f /usr/share/man/es/man6/brivanta-memory.6.gz
 comprobar "copyright and changelog installed" \
-  test -f /usr/share/doc/brivanta-memory/copyright -a -f /usr/share/doc/brivanta-memory/changelog.gz
+  test -f /usr/share/doc/brivanta-memory/copyright -a -f /usr/share/doc/brivanta-memory/changelog.Debian.gz
 comprobar "AppStream metadata installed" test -f /usr/share/metainfo/example.brivanta.memory.metainfo.xml
 
 tmp=$(mktemp -d)

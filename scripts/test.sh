@@ -1,30 +1,50 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds and runs every test: once as a normal build and once under AddressSanitizer and
-# UndefinedBehaviorSanitizer, both with warnings as errors; then checks formatting and clang-tidy,
-# fuzzes the records file and the picture decoder briefly and checks the Debian package (lintian,
-# AppStream, desktop entry).
-# Any failure, warning, finding or sanitizer report fails the run.
+# Builds and runs every test, checks the code and the Debian package (run as root, as CI does):
+#  1. the source and binary packages built in a clean bookworm chroot from the declared
+#     Build-Depends alone, with warnings as errors, every test run in the build (dh_auto_test,
+#     offscreen); lintian, blhc and autopkgtest on the result (scripts/package-check.sh);
+#  2. an AddressSanitizer and UndefinedBehaviorSanitizer build, warnings as errors, and every
+#     test through ctest again, on the host with its virtual display for the X11 cases;
+#  3. formatting and clang-tidy over every C++ file, from that build's compile commands;
+#  4. the records file and the picture decoder fuzzed briefly.
+# Any failure, warning, finding or sanitizer report fails the run. Each stage's wall and CPU time
+# goes to build-times.log (see the README for the measured times).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
 jobs=$(nproc)
+tiempos=$PWD/build-times.log
+: >"$tiempos"
+# etapa NAME COMMAND...: runs a stage and logs its wall time and the CPU time of all it started.
+etapa() {
+  local nombre=$1
+  shift
+  local TIMEFORMAT="time: $nombre: wall %0R s, CPU %0U s user + %0S s system"
+  { time "$@" 2>&3; } 3>&2 2>>"$tiempos"
+  tail -n1 "$tiempos"
+}
+inicio_total=$(date +%s)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON -DBRIVANTA_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+etapa deps bash scripts/deps.sh
 
-bash scripts/lint.sh build
+# Warnings are errors in the package build too: dpkg-buildflags appends this to Debian's flags.
+etapa package env DEB_CXXFLAGS_APPEND=-Werror bash scripts/package-check.sh build-chroot
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIVANTA_SANITIZE=ON -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON -DBRIVANTA_WERROR=ON >/dev/null
-cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+asan() {
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRIVANTA_SANITIZE=ON -DBRIVANTA_GUI=ON -DBRIVANTA_TESTS=ON -DBRIVANTA_WERROR=ON >/dev/null
+  cmake --build build-asan -j"$jobs"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+    ctest --test-dir build-asan --output-on-failure -j"$jobs"
+}
+etapa asan asan
+
+# The sanitizer build's compile commands and generated headers serve clang-tidy as well.
+etapa lint bash scripts/lint.sh build-asan
 
 # Short bounded fuzz runs of the records file and of the picture decoder (clang and libFuzzer);
 # any crash fails.
-bash scripts/fuzz.sh 20
+etapa fuzz bash scripts/fuzz.sh 20
 
-# The Debian package as a distribution checks it: lintian, AppStream metadata, desktop entry.
-bash scripts/package-check.sh
+echo "time: total: wall $(($(date +%s) - inicio_total)) s" | tee -a "$tiempos"
+cat "$tiempos"
