@@ -86,7 +86,8 @@ struct CasoConservar {
     std::vector<Fallo> fallos = {};
     bool enSitio = false; // the same file, written again
     bool soloRoot = false;
-    std::optional<unsigned> euid = {}; // the player, where not root
+    // Added to the runner's uid to give the player, who then owns none of the files the test makes.
+    std::optional<unsigned> euid = {};
     std::string otroNombre = {};       // a second name that must show the new table too
 };
 
@@ -139,7 +140,7 @@ std::vector<CasoConservar> casosConservar() {
          false,
          true},
         // Anyone else would make the file their own by replacing it.
-        {"DeOtroUsuario", fichero(0666), "datos.dat", 0666, {"datos.dat"}, 0, {}, true, false, 1000},
+        {"DeOtroUsuario", fichero(0666), "datos.dat", 0666, {"datos.dat"}, 0, {}, true, false, 1},
         // A second name would keep the old table.
         {"DosNombres",
          [anterior](const std::string &c) {
@@ -320,7 +321,9 @@ TEST_F(Escritura, ReemplazarConservaLoQueEsElFicheroOSeEscribeEnSitio) {
             auto falsa = std::make_shared<Falsa>();
             falsa->fallos = c.fallos;
             falsa->sinCrear = c.sinCrear;
-            falsa->euid = c.euid;
+            // Relative to the runner, so the player is someone else whatever uid runs the tests.
+            if (c.euid)
+                falsa->euid = ::geteuid() + *c.euid;
             FicheroRecords f(ruta(), conFallo(falsa));
             const int descriptores = descriptoresAbiertos();
             const std::vector<int> filas = escribirSinError(f, inicializando, tabla);
