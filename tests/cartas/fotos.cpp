@@ -158,17 +158,21 @@ QImage diana(int ancho, int alto, QColor fondo, QColor centro) {
     return img;
 }
 
+bool conTamanoJpeg(QByteArray &jpeg, char marca, int ancho, int alto) {
+    // The frame header: length, precision, then height and width, big-endian.
+    const qsizetype sof = jpeg.indexOf(QByteArray{"\xFF", 1} + marca);
+    if (sof < 0)
+        return false;
+    jpeg[sof + 5] = static_cast<char>(alto >> 8);
+    jpeg[sof + 6] = static_cast<char>(alto & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(ancho >> 8);
+    jpeg[sof + 8] = static_cast<char>(ancho & 0xFF);
+    return true;
+}
+
 QByteArray jpegQueDice(int ancho, int alto) {
     QByteArray j = comoFormato(fotoDerecha(1, 64, 48), "jpg");
-    // The frame header (SOF0): length, precision, then height and width, big-endian.
-    const qsizetype sof = j.indexOf(QByteArray("\xFF\xC0", 2));
-    if (sof < 0)
-        return {};
-    j[sof + 5] = static_cast<char>(alto >> 8);
-    j[sof + 6] = static_cast<char>(alto & 0xFF);
-    j[sof + 7] = static_cast<char>(ancho >> 8);
-    j[sof + 8] = static_cast<char>(ancho & 0xFF);
-    return j;
+    return conTamanoJpeg(j, '\xC0', ancho, alto) ? j : QByteArray();
 }
 
 QByteArray pngQueDice(int ancho, int alto) {

@@ -34,6 +34,9 @@ QByteArray comoFormato(const QImage &imagen, const char *formato);
 QImage diana(int ancho, int alto, QColor fondo, QColor centro);
 // A small JPEG or PNG whose header says it is `ancho` x `alto`: a decoder that believed it would
 // ask for gigabytes.
+// Writes `ancho` × `alto` into the JPEG's frame header of kind `marca` (0xC0 baseline, 0xC2
+// progressive); false when it has none.
+bool conTamanoJpeg(QByteArray &jpeg, char marca, int ancho, int alto);
 QByteArray jpegQueDice(int ancho, int alto);
 QByteArray pngQueDice(int ancho, int alto);
 

@@ -157,13 +157,8 @@ QByteArray progresivo(int ancho, int alto, int escaneos = 1) {
     w.setProgressiveScanWrite(true);
     if (!w.write(prueba::fotoDerecha(4, 96, 64)))
         return {};
-    const qsizetype sof = j.indexOf(QByteArray("\xFF\xC2", 2));
-    if (sof < 0)
+    if (!prueba::conTamanoJpeg(j, '\xC2', ancho, alto))
         return {};
-    j[sof + 5] = static_cast<char>(alto >> 8);
-    j[sof + 6] = static_cast<char>(alto & 0xFF);
-    j[sof + 7] = static_cast<char>(ancho >> 8);
-    j[sof + 8] = static_cast<char>(ancho & 0xFF);
     const qsizetype sos = j.indexOf(QByteArray("\xFF\xDA", 2));
     qsizetype fin = sos + 2;
     while (!(static_cast<uchar>(j[fin]) == 0xFF && static_cast<uchar>(j[fin + 1]) != 0))
