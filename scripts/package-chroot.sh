@@ -38,6 +38,8 @@ mkdir -p "$cache/archives/partial"
 if [ ! -s "$base" ]; then
   echo "== debootstrap $suite from $espejo (kept in $base)"
   nuevo=$(mktemp -d "$cache/base.XXXXXX")
+  # mktemp's folder is 0700: as the chroot's root it would shut the builder out of everything.
+  chmod 0755 "$nuevo"
   debootstrap --variant=buildd "$suite" "$nuevo" "$espejo" >"$cache/debootstrap.log" 2>&1 ||
     { tail -n 30 "$cache/debootstrap.log" >&2; rm -rf "$nuevo"; exit 1; }
   rm -rf "$nuevo"/var/cache/apt/archives/*.deb "$nuevo"/var/lib/apt/lists/*_Packages
@@ -56,6 +58,7 @@ limpiar() {
 trap limpiar EXIT
 mkdir "$raizc"
 tar -C "$raizc" -xf "$base"
+chmod 0755 "$raizc"
 
 # The machine's own package sources and name resolution.
 if [ -f /etc/apt/sources.list.d/debian.sources ]; then
