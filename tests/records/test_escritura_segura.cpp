@@ -88,7 +88,7 @@ struct CasoConservar {
     bool soloRoot = false;
     // Added to the runner's uid to give the player, who then owns none of the files the test makes.
     std::optional<unsigned> euid = {};
-    std::string otroNombre = {};       // a second name that must show the new table too
+    std::string otroNombre = {}; // a second name that must show the new table too
 };
 
 std::vector<CasoConservar> casosConservar() {
