@@ -575,14 +575,26 @@ QString Biblioteca::anadir(const CartasPreparadas &p, const QString &nombre) {
     return puesto;
 }
 
-void Biblioteca::usar(const QString &nombre) {
-    avisos_.clear();
-    const bool delJuego = nombre == nombreDelJuego();
-    const QString carpeta = QDir(carpetaCartas()).filePath(nombre);
-    if (!delJuego && (!razonNombre(nombre).isEmpty() || !tipoDe(carpeta).carpeta))
+namespace {
+
+// The folder of the player's set `nombre` in `cartas`; a name no set could have, or one with no
+// folder, is refused.
+QString carpetaDeBaraja(const QString &cartas, const QString &nombre) {
+    const QString carpeta = QDir(cartas).filePath(nombre);
+    if (!razonNombre(nombre).isEmpty() || !tipoDe(carpeta).carpeta)
         throw ErrorCartas(
             QStringLiteral("no hay ninguna baraja llamada «%1» en Mis cartas; no se ha cambiado nada")
                 .arg(nombre));
+    return carpeta;
+}
+
+} // namespace
+
+void Biblioteca::usar(const QString &nombre) {
+    avisos_.clear();
+    const bool delJuego = nombre == nombreDelJuego();
+    if (!delJuego)
+        carpetaDeBaraja(carpetaCartas(), nombre);
     const Tipo g = tipoDe(graficos());
     if (g.carpeta && esLaDelJuego(graficos())) {
         if (delJuego)
@@ -601,13 +613,9 @@ void Biblioteca::usar(const QString &nombre) {
 
 QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
     avisos_.clear();
-    const QString carpeta = QDir(carpetaCartas()).filePath(viejo);
     if (viejo == nombreDelJuego())
         throw ErrorCartas(QStringLiteral("las cartas del juego no cambian de nombre"));
-    if (!razonNombre(viejo).isEmpty() || !tipoDe(carpeta).carpeta)
-        throw ErrorCartas(
-            QStringLiteral("no hay ninguna baraja llamada «%1» en Mis cartas; no se ha cambiado nada")
-                .arg(viejo));
+    const QString carpeta = carpetaDeBaraja(carpetaCartas(), viejo);
     if (const QString razon = razonNombre(nuevo); !razon.isEmpty())
         throw ErrorCartas(QStringLiteral("no se puede llamar «%1» a una baraja: %2; no se ha cambiado nada")
                               .arg(nuevo, razon));
@@ -670,13 +678,9 @@ QString Biblioteca::renombrarEnUso(const QString &carpeta, const QString &nuevo)
 
 void Biblioteca::quitar(const QString &nombre) {
     avisos_.clear();
-    const QString carpeta = QDir(carpetaCartas()).filePath(nombre);
     if (nombre == nombreDelJuego())
         throw ErrorCartas(QStringLiteral("las cartas del juego no se pueden quitar"));
-    if (!razonNombre(nombre).isEmpty() || !tipoDe(carpeta).carpeta)
-        throw ErrorCartas(
-            QStringLiteral("no hay ninguna baraja llamada «%1» en Mis cartas; no se ha cambiado nada")
-                .arg(nombre));
+    const QString carpeta = carpetaDeBaraja(carpetaCartas(), nombre);
     if (enUso() == nombre)
         usar(nombreDelJuego());
     if (sf_.papelera(ruta8(carpeta)) == -1) {
