@@ -580,7 +580,7 @@ namespace {
 // The folder of the player's set `nombre` in `cartas`; a name no set could have, or one with no
 // folder, is refused.
 QString carpetaDeBaraja(const QString &cartas, const QString &nombre) {
-    const QString carpeta = QDir(cartas).filePath(nombre);
+    QString carpeta = QDir(cartas).filePath(nombre);
     if (!razonNombre(nombre).isEmpty() || !tipoDe(carpeta).carpeta)
         throw ErrorCartas(
             QStringLiteral("no hay ninguna baraja llamada «%1» en Mis cartas; no se ha cambiado nada")
