@@ -25,6 +25,9 @@ const QString kTituloVuelta = QStringLiteral("Volver a las cartas del juego");
 } // namespace
 
 QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
+    // The window's own sentences say that nothing changed: only for a step that changed nothing.
+    if (e.cambios() != Cambios::Ninguno)
+        return frase(e.texto());
     switch (e.error()) {
     case ENOSPC:
     case EDQUOT:
@@ -47,41 +50,79 @@ QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
 
 QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
                               const QString &sugerido) {
-    bool vale = false;
-    const QString nombre = QInputDialog::getText(padre, titulo, texto, QLineEdit::Normal, sugerido, &vale);
-    return vale ? nombre : QString();
+    QInputDialog d(padre);
+    d.setObjectName(QStringLiteral("nombreBaraja"));
+    d.setWindowTitle(titulo);
+    d.setLabelText(texto);
+    d.setTextValue(sugerido);
+    d.setOkButtonText(QStringLiteral("&Aceptar"));
+    d.setCancelButtonText(QStringLiteral("&Cancelar"));
+    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
 }
 
-std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre) {
-    const QString fotos = a.elegir(padre);
-    if (fotos.isEmpty())
-        return std::nullopt;
-    CartasPreparadas preparadas;
-    try {
-        VentanaProgreso progreso(
-            [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); }, padre);
-        preparadas = progreso.ejecutar();
-    } catch (const CartasCanceladas &) {
-        return std::nullopt;
-    } catch (const ErrorCartas &e) {
-        // Only the photo folder was read: nothing changed, whatever the line says.
-        QString t = frase(e.texto());
-        if (!t.contains(QLatin1String("no se ha cambiado nada")))
-            t += QStringLiteral(" No se ha cambiado nada.");
-        mostrarError(padre, kTitulo, t);
-        return std::nullopt;
-    } catch (const std::bad_alloc &) {
-        mostrarError(
-            padre, kTitulo,
-            QStringLiteral("No hay memoria suficiente para leer estas fotos; no se ha cambiado nada."));
-        return std::nullopt;
+QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString &titulo,
+                          const QString &fotos) {
+    QString sugerido = nombreParaFotos(fotos);
+    for (;;) {
+        const QString nombre = a.pedirNombre(padre, QStringLiteral("Nuevas con fotos"),
+                                             QStringLiteral("&Nombre de la baraja:"), sugerido);
+        if (nombre.isEmpty())
+            return {};
+        const QString razon = razonNombre(nombre);
+        if (razon.isEmpty())
+            return nombre;
+        // Said, then asked again with the name as typed: the photos read are not lost.
+        mostrarError(padre, titulo,
+                     frase(QStringLiteral("no se puede llamar «%1» a una baraja: %2").arg(nombre, razon)));
+        sugerido = nombre;
     }
-    if (preparadas.fotos.isEmpty())
-        preparadas.fotos = fotos;
-    VistaPrevia vista(preparadas, padre);
-    if (vista.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return preparadas;
+}
+
+namespace {
+
+// A folder that gave no set changed nothing: the player may choose another one.
+bool elegirOtraCarpeta(QWidget *padre, const QString &texto) {
+    Mensaje m(Mensaje::Tipo::Error, kTitulo, texto, {}, padre);
+    m.botonSi(QStringLiteral("&Elegir otra carpeta"));
+    m.botonNo(QStringLiteral("&Cancelar"));
+    return m.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre) {
+    for (;;) {
+        const QString fotos = a.elegir(padre);
+        if (fotos.isEmpty())
+            return std::nullopt;
+        CartasPreparadas preparadas;
+        try {
+            VentanaProgreso progreso(
+                [&a, fotos](const AvanceCartas &avance) { return a.preparar(fotos, avance); }, padre);
+            preparadas = progreso.ejecutar();
+        } catch (const CartasCanceladas &) {
+            return std::nullopt;
+        } catch (const ErrorCartas &e) {
+            if (e.cambios() == Cambios::Ninguno) {
+                if (elegirOtraCarpeta(padre, frase(e.texto())))
+                    continue;
+            } else {
+                mostrarError(padre, kTitulo, frase(e.texto()));
+            }
+            return std::nullopt;
+        } catch (const std::bad_alloc &) {
+            mostrarError(
+                padre, kTitulo,
+                QStringLiteral("No hay memoria suficiente para leer estas fotos; no se ha cambiado nada."));
+            return std::nullopt;
+        }
+        if (preparadas.fotos.isEmpty())
+            preparadas.fotos = fotos;
+        VistaPrevia vista(preparadas, padre);
+        if (vista.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return preparadas;
+    }
 }
 
 InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre) {
@@ -109,10 +150,13 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
     const std::optional<CartasPreparadas> preparadas = leerFotosConVentanas(a, nullptr);
     if (!preparadas)
         return FinCartas::Nada;
+    const QString nombre = pedirNombreBaraja(a, nullptr, kTitulo, preparadas->fotos);
+    if (nombre.isEmpty())
+        return FinCartas::Nada;
 
     InformeCartas informe;
     try {
-        informe = ponerSinParar(a, *preparadas, {});
+        informe = ponerSinParar(a, *preparadas, nombre);
     } catch (const ErrorCartas &e) {
         mostrarError(nullptr, kTitulo, textoNoSePone(e, a.datos),
                      e.error() != 0 ? frase(e.texto()) : QString());

@@ -15,7 +15,7 @@
 
 namespace brivanta {
 
-// A line edit in a small dialog of Qt's, in Spanish.
+// A line edit in a small dialog of Qt's ("nombreBaraja"), in Spanish.
 QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
                               const QString &sugerido);
 
@@ -40,8 +40,12 @@ enum class FinCartas { Nada, Puestas, Jugar };
 FinCartas cartasConFotos(const AjustesCartas &a);
 
 // Chooser, progress and preview: the faces the player accepted, or nothing (the player stopped,
-// or a window said why).
+// or a window said why). A folder that gives no set is said, and another one may be chosen.
 std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre);
+// The new set's name, the photo folder's offered (a name the library refuses is said, under
+// `titulo`, and asked again); empty when the player cancelled.
+QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString &titulo,
+                          const QString &fotos);
 // Writes the set into the library off the GUI thread, the windows painting meanwhile. Throws
 // ErrorCartas.
 InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre);

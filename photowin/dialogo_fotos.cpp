@@ -53,6 +53,24 @@ bool repetida(const QKeyEvent *e) {
 
 } // namespace
 
+QString partible(const QString &texto, int largo) {
+    QString t;
+    int seguidas = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        t += c;
+        seguidas = c.isSpace() ? 0 : seguidas + 1;
+        const QChar siguiente = i + 1 < texto.size() ? texto[i + 1] : QChar();
+        if (siguiente.isNull() || siguiente.isSpace())
+            continue;
+        if (c == u'/' || c == u'_' || c == u'-' || c == u'.' || seguidas >= largo) {
+            t += QChar(0x200B);
+            seguidas = 0;
+        }
+    }
+    return t;
+}
+
 DialogoFotos::DialogoFotos(const QString &titulo, QWidget *padre) : QDialog(padre) {
     setWindowTitle(titulo);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);

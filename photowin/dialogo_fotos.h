@@ -12,6 +12,11 @@ class QPushButton;
 
 namespace brivanta {
 
+// Break opportunities in words too long for a line (a path, "IMG_20240612_181502.jpg"): after
+// their punctuation and inside any run of `largo` letters, so a window is never wider than its
+// screen; never after a "/" with a space, which stays on its line.
+QString partible(const QString &texto, int largo = 20);
+
 class DialogoFotos : public QDialog {
     Q_OBJECT
 public:

@@ -15,8 +15,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace brivanta {
@@ -61,7 +63,6 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     lista_->setAccessibleName(QStringLiteral("Barajas"));
     lista_->setIconSize(QSize(kCarasTira * (kLadoTira + 4), kLadoTira));
     lista_->setSpacing(2);
-    lista_->setMinimumWidth(lista_->iconSize().width() + 260);
     texto->setBuddy(lista_);
 
     usar_ = new QPushButton(QStringLiteral("&Usar"), this);
@@ -88,6 +89,14 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(texto);
     todo->addLayout(fila);
+    // Within the screen's available area at any scale, a title bar allowed for: the list gives
+    // way and scrolls.
+    const QRect disponible = (padre ? padre->screen() : screen())->availableGeometry();
+    const QSize marco(fontMetrics().height(), 3 * fontMetrics().height());
+    const int resto = botones->sizeHint().width() + 2 * todo->contentsMargins().left() + fila->spacing();
+    lista_->setMinimumWidth(
+        std::min(lista_->iconSize().width() + 260, disponible.width() - marco.width() - resto));
+    setMaximumSize(disponible.size() - marco);
 
     connect(usar_, &QPushButton::clicked, this, &MisCartas::usar);
     connect(nuevas, &QPushButton::clicked, this, &MisCartas::nuevas);
@@ -192,17 +201,9 @@ void MisCartas::nuevas() {
     const std::optional<CartasPreparadas> p = leerFotosConVentanas(a_, this);
     if (!p)
         return;
-    const QString nombre = a_.pedirNombre(this, QStringLiteral("Nuevas con fotos"),
-                                          QStringLiteral("&Nombre de la baraja:"), nombreParaFotos(p->fotos));
+    const QString nombre = pedirNombreBaraja(a_, this, kTitulo, p->fotos);
     if (nombre.isEmpty())
         return;
-    if (const QString razon = razonNombre(nombre); !razon.isEmpty()) {
-        mostrarError(this, kTitulo,
-                     frase(QStringLiteral("no se puede llamar «%1» a una baraja: %2; no se ha cambiado "
-                                          "nada")
-                               .arg(nombre, razon)));
-        return;
-    }
     InformeCartas informe;
     try {
         setEnabled(false);

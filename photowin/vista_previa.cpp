@@ -60,22 +60,6 @@ QAccessibleInterface *fabricaNombres(const QString &clase, QObject *o) {
     return nullptr;
 }
 
-// Break opportunities in a name without spaces ("IMG_20240612_181502.jpg"): after its
-// punctuation, and inside any run too long for a line.
-QString partible(const QString &nombre) {
-    QString t;
-    int seguidas = 0;
-    for (const QChar c : nombre) {
-        t += c;
-        seguidas = c.isSpace() ? 0 : seguidas + 1;
-        if (c == u'_' || c == u'-' || c == u'.' || seguidas >= 8) {
-            t += QChar(0x200B);
-            seguidas = 0;
-        }
-    }
-    return t;
-}
-
 } // namespace
 
 QString nombreAccesible(int, const QString &foto) {
@@ -130,7 +114,7 @@ void ponerCara(QGridLayout *celdas, const CartasPreparadas &p, int k, int column
     nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
     nombre->setTextFormat(Qt::PlainText);
     nombre->setWordWrap(true);
-    nombre->setText(partible(fotos::nombreEnLinea(foto)));
+    nombre->setText(partible(fotos::nombreEnLinea(foto), 8));
     nombre->setToolTip(foto);
     nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     nombre->setFixedWidth(ancho);
@@ -151,10 +135,11 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     }();
     (void)fabrica;
     auto *todo = new QVBoxLayout(this);
-    todo->addWidget(texto(this, QStringLiteral("cabecera"),
-                          QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no se ha "
-                                         "cambiado nada.")
-                              .arg(QDir::toNativeSeparators(p.fotos))));
+    todo->addWidget(
+        texto(this, QStringLiteral("cabecera"),
+              partible(QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no "
+                                      "se ha cambiado nada.")
+                           .arg(QDir::toNativeSeparators(p.fotos)))));
     todo->addWidget(caras(p), 1);
     todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
     if (!p.omitidas.isEmpty())
