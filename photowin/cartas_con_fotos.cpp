@@ -5,11 +5,17 @@
 #include "ventana_progreso.h"
 #include "vista_previa.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
-#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QThread>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <memory>
@@ -48,16 +54,40 @@ QString textoNoSePone(const ErrorCartas &e, const QString &datos) {
     }
 }
 
+QString detalleNoSePone(const ErrorCartas &e, const QString &datos) {
+    const QString linea = frase(e.texto());
+    return textoNoSePone(e, datos) == linea ? QString() : linea;
+}
+
 QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
                               const QString &sugerido) {
-    QInputDialog d(padre);
+    // A photo window of its own, not QInputDialog: a key held down since the preview neither
+    // types into the name nor answers it.
+    DialogoFotos d(titulo, padre);
     d.setObjectName(QStringLiteral("nombreBaraja"));
-    d.setWindowTitle(titulo);
-    d.setLabelText(texto);
-    d.setTextValue(sugerido);
-    d.setOkButtonText(QStringLiteral("&Aceptar"));
-    d.setCancelButtonText(QStringLiteral("&Cancelar"));
-    return d.exec() == QDialog::Accepted ? d.textValue() : QString();
+    auto *etiqueta = new QLabel(texto, &d);
+    auto *linea = new QLineEdit(sugerido, &d);
+    linea->setObjectName(QStringLiteral("nombre"));
+    linea->setAccessibleName(QString(texto).remove(u'&').remove(u':'));
+    linea->selectAll();
+    etiqueta->setBuddy(linea);
+    auto *botones = new QDialogButtonBox(&d);
+    QPushButton *aceptar = botones->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+    aceptar->setObjectName(QStringLiteral("si"));
+    aceptar->setDefault(true);
+    QPushButton *cancelar = botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+    cancelar->setObjectName(QStringLiteral("no"));
+    d.botonCancelar(cancelar);
+    QObject::connect(aceptar, &QPushButton::clicked, &d, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, &d, [&d] { d.done(QDialog::Rejected); });
+    auto *todo = new QVBoxLayout(&d);
+    todo->addWidget(etiqueta);
+    todo->addWidget(linea);
+    todo->addWidget(botones);
+    const QRect disponible = (padre ? padre->screen() : d.screen())->availableGeometry();
+    linea->setMinimumWidth(std::min(d.fontMetrics().averageCharWidth() * 45, disponible.width() / 2));
+    linea->setFocus();
+    return d.exec() == QDialog::Accepted ? linea->text() : QString();
 }
 
 QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString &titulo,
@@ -158,8 +188,7 @@ FinCartas cartasConFotos(const AjustesCartas &a) {
     try {
         informe = ponerSinParar(a, *preparadas, nombre);
     } catch (const ErrorCartas &e) {
-        mostrarError(nullptr, kTitulo, textoNoSePone(e, a.datos),
-                     e.error() != 0 ? frase(e.texto()) : QString());
+        mostrarError(nullptr, kTitulo, textoNoSePone(e, a.datos), detalleNoSePone(e, a.datos));
         return FinCartas::Nada;
     } catch (const std::bad_alloc &) {
         mostrarError(

@@ -15,7 +15,7 @@
 
 namespace brivanta {
 
-// A line edit in a small dialog of Qt's ("nombreBaraja"), in Spanish.
+// A line edit in a small photo window ("nombreBaraja"), `sugerido` in it, chosen.
 QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
                               const QString &sugerido);
 
@@ -56,5 +56,7 @@ void volverConVentanas(const AjustesCartas &a);
 // The window's sentence for a failure to put the set in place: a full disk, a data folder that
 // cannot be written, or the command's own line.
 QString textoNoSePone(const ErrorCartas &e, const QString &datos);
+// The command's own line below it, when the sentence is not that line already.
+QString detalleNoSePone(const ErrorCartas &e, const QString &datos);
 
 } // namespace brivanta

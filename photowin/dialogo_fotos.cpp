@@ -126,10 +126,13 @@ bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
         // A key held down since the window before repeats here: one Return that chose the folder
         // must not use the set and start a game too. (An access letter's ShortcutOverride is
         // taken below whatever it is, so Qt's mnemonic never clicks.)
-        if (e->type() == QEvent::KeyPress && repetida(k) && teclaQueActua(k)) {
+        if (e->type() == QEvent::KeyPress && repetida(k) &&
+            (teclaQueActua(k) || !pulsadas_.contains(k->key()))) {
             e->accept();
             return true;
         }
+        if (e->type() == QEvent::KeyPress && !repetida(k))
+            pulsadas_.insert(k->key());
         if (QAbstractButton *b = botonDeTecla(k)) {
             // Taken before Qt's own mnemonic, which clicks a moment later: the click is at once.
             if (e->type() == QEvent::KeyPress)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 
 class QAbstractButton;
 class QPushButton;
@@ -39,6 +40,8 @@ private:
     bool teclaQueActua(const QKeyEvent *e) const;
 
     QPushButton *cancelar_ = nullptr;
+    // Keys first pressed in this window: only their repeats type.
+    QSet<int> pulsadas_;
 };
 
 } // namespace brivanta

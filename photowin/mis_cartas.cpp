@@ -211,8 +211,7 @@ void MisCartas::nuevas() {
         setEnabled(true);
     } catch (const ErrorCartas &e) {
         setEnabled(true);
-        mostrarError(this, kTitulo, textoNoSePone(e, a_.datos),
-                     e.error() != 0 ? frase(e.texto()) : QString());
+        mostrarError(this, kTitulo, textoNoSePone(e, a_.datos), detalleNoSePone(e, a_.datos));
         recargar({});
         return;
     } catch (const std::bad_alloc &) {

@@ -18,7 +18,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -531,6 +530,11 @@ private slots:
             << QStringLiteral("datos bajo un fichero")
             << QStringLiteral("No se puede escribir en la carpeta de datos del juego");
         QTest::newRow("full disk") << QStringLiteral("disco lleno") << QStringLiteral("El disco está lleno");
+        // The set is in the library when the link fails: the window says so, and never that
+        // nothing changed.
+        QTest::newRow("set added, not chosen")
+            << QStringLiteral("sin enlace")
+            << QStringLiteral("está en Mis cartas, pero no se ha podido elegir");
     }
 
     void losErroresSonVentanas() {
@@ -563,6 +567,16 @@ private slots:
                 }
                 return real(ruta, datos);
             };
+        if (caso == QLatin1String("sin enlace"))
+            a.sistema.symlink = [real = a.sistema.symlink](const std::string &destino,
+                                                           const std::string &enlace) {
+                if (destino.starts_with("cartas/")) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return real(destino, enlace);
+            };
+        const bool nada = caso != QLatin1String("sin enlace");
         const QStringList antes = prueba::instantanea(datos_);
         QString dicho;
         QString dibujo;
@@ -571,6 +585,9 @@ private slots:
             g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"));
         g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
             dicho = v->windowTitle() + u'|' + ::texto(v, "texto");
+            // The command's line below, when it is not the sentence already.
+            const QString detalle = ::texto(v, "detalle");
+            QVERIFY2(detalle != ::texto(v, "texto"), qPrintable(detalle));
             dibujo = nombreDelDibujo(v);
             // A folder that gave no set offers another; the player gives up here.
             QCOMPARE(boton(v, "si")->text(),
@@ -581,9 +598,15 @@ private slots:
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QVERIFY2(dicho.startsWith(QLatin1String("Cartas con mis fotos|")), qPrintable(dicho));
         QVERIFY2(dicho.contains(texto), qPrintable(dicho));
-        QVERIFY2(dicho.contains(QLatin1String("o se ha cambiado nada")), qPrintable(dicho));
+        QCOMPARE(dicho.contains(QLatin1String("o se ha cambiado nada")), nada);
         QCOMPARE(dibujo, QStringLiteral("Error"));
-        QCOMPARE(prueba::instantanea(datos_), antes);
+        if (nada) {
+            QCOMPARE(prueba::instantanea(datos_), antes);
+            return;
+        }
+        const Biblioteca b(datos_, kInstaladas);
+        QCOMPARE(b.listar().size(), 2);
+        QCOMPARE(b.enUso(), Biblioteca::nombreDelJuego());
     }
 
     // The preview answers the keyboard: Return uses the set, Esc cancels, and each button its
@@ -704,12 +727,24 @@ private slots:
                     teclaDelSistema(v, QEvent::KeyPress, intro, false, reloj += 300);
             };
         };
+        // The key held in the preview is still held when the name is asked: it neither types
+        // into the name nor answers.
+        AjustesCartas a = ajustes();
+        a.pedirNombre = pedirNombreConDialogo;
+        QString nombre;
         Guion g;
         g.luego(QStringLiteral("vistaPrevia"), sostenida(enLaVista))
+            .luego(QStringLiteral("nombreBaraja"),
+                   [&, enNombre = sostenida(enLaVista)](QWidget *v) {
+                       nombre = v->findChild<QLineEdit *>(QStringLiteral("nombre"))->text();
+                       enNombre(v);
+                   })
             .luego(QStringLiteral("mensajeFotos"), sostenida(enLaPregunta));
-        QCOMPARE(cartasConFotos(ajustes()), FinCartas::Jugar);
+        QCOMPARE(cartasConFotos(a), FinCartas::Jugar);
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
-        QCOMPARE(quedan, (QList<bool>{true, true}));
+        QCOMPARE(quedan, (QList<bool>{true, true, true}));
+        QCOMPARE(nombre, QStringLiteral("fotos"));
+        QCOMPARE(Biblioteca(datos_, kInstaladas).enUso(), QStringLiteral("fotos"));
         QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics")))
                     .canonicalFilePath()
                     .startsWith(QFileInfo(en(datos_, QStringLiteral("cartas"))).canonicalFilePath() + u'/'));
@@ -778,13 +813,16 @@ private slots:
         g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"));
         for (qsizetype i = 0; i < escritos.size(); ++i) {
             g.luego(QStringLiteral("nombreBaraja"), [&, i](QWidget *v) {
-                auto *d = qobject_cast<QInputDialog *>(v);
-                ofrecidos.append(d->textValue());
+                auto *linea = v->findChild<QLineEdit *>(QStringLiteral("nombre"));
+                ofrecidos.append(linea->text());
                 if (escritos[i] == QLatin1String("<cancel>"))
-                    return d->reject();
-                if (!escritos[i].isEmpty())
-                    d->setTextValue(escritos[i]);
-                d->accept();
+                    return QTest::keyClick(linea, Qt::Key_Escape);
+                if (!escritos[i].isEmpty()) {
+                    // Typed over the name offered, which is chosen.
+                    QVERIFY(linea->hasSelectedText() && linea->selectedText() == linea->text());
+                    QTest::keyClicks(linea, escritos[i]);
+                }
+                QTest::keyClick(linea, Qt::Key_Return);
             });
             if (i + 1 < escritos.size())
                 g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
