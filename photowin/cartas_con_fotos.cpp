@@ -20,6 +20,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace brivanta {
 
@@ -94,8 +95,8 @@ QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString 
                           const QString &fotos) {
     QString sugerido = nombreParaFotos(fotos);
     for (;;) {
-        const QString nombre = a.pedirNombre(padre, QStringLiteral("Nuevas con fotos"),
-                                             QStringLiteral("&Nombre de la baraja:"), sugerido);
+        QString nombre = a.pedirNombre(padre, QStringLiteral("Nuevas con fotos"),
+                                       QStringLiteral("&Nombre de la baraja:"), sugerido);
         if (nombre.isEmpty())
             return {};
         const QString razon = razonNombre(nombre);
@@ -104,7 +105,7 @@ QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString 
         // Said, then asked again with the name as typed: the photos read are not lost.
         mostrarError(padre, titulo,
                      frase(QStringLiteral("no se puede llamar «%1» a una baraja: %2").arg(nombre, razon)));
-        sugerido = nombre;
+        sugerido = std::move(nombre);
     }
 }
 

@@ -1015,6 +1015,13 @@ private slots:
         QVERIFY(!(modelo->flags(foto) & Qt::ItemIsEnabled));
         QVERIFY(modelo->flags(viaje) & Qt::ItemIsEnabled);
         QCOMPARE(modelo->type(viaje), QStringLiteral("Carpeta"));
+        // Its column headers too, from Qt's Spanish texts as the game loads them.
+        QVERIFY(cargarTraduccionQt(*QCoreApplication::instance()));
+        QStringList cabeceras;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            cabeceras.append(modelo->headerData(c, Qt::Horizontal).toString());
+        QCOMPARE(cabeceras.mid(0, 3),
+                 (QStringList{QStringLiteral("Nombre"), QStringLiteral("Tamaño"), QStringLiteral("Tipo")}));
         QCOMPARE(modelo->type(foto), QStringLiteral("Imagen JPG"));
         QCOMPARE(tipoEnEspanol(QFileInfo(en(fotos_, QStringLiteral("nota.txt")))),
                  QStringLiteral("Fichero TXT"));
