@@ -67,6 +67,8 @@ QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QStri
     DialogoFotos d(titulo, padre);
     d.setObjectName(QStringLiteral("nombreBaraja"));
     auto *etiqueta = new QLabel(texto, &d);
+    // The set's name in it is the player's: text, never markup.
+    etiqueta->setTextFormat(Qt::PlainText);
     auto *linea = new QLineEdit(sugerido, &d);
     linea->setObjectName(QStringLiteral("nombre"));
     linea->setAccessibleName(QString(texto).remove(u'&').remove(u':'));

@@ -809,10 +809,20 @@ private slots:
         a.pedirNombre = pedirNombreConDialogo;
         QStringList ofrecidos;
         QStringList errores;
+        // Each window on the screen, whatever its scale (this test runs at 2 too).
+        QStringList fuera;
+        const auto cabe = [&fuera](QWidget *v) {
+            if (const QString f = fueraDeLaPantalla(v); !f.isEmpty())
+                fuera.append(v->objectName() + u' ' + f);
+        };
         Guion g;
-        g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"));
+        g.luego(QStringLiteral("vistaPrevia"), [&](QWidget *v) {
+            cabe(v);
+            boton(v, "usar")->click();
+        });
         for (qsizetype i = 0; i < escritos.size(); ++i) {
             g.luego(QStringLiteral("nombreBaraja"), [&, i](QWidget *v) {
+                cabe(v);
                 auto *linea = v->findChild<QLineEdit *>(QStringLiteral("nombre"));
                 ofrecidos.append(linea->text());
                 if (escritos[i] == QLatin1String("<cancel>"))
@@ -826,6 +836,7 @@ private slots:
             });
             if (i + 1 < escritos.size())
                 g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
+                    cabe(v);
                     errores.append(texto(v, "texto"));
                     boton(v, "si")->click();
                 });
@@ -834,6 +845,7 @@ private slots:
             g.luego(QStringLiteral("mensajeFotos"), pulsar("no"));
         QCOMPARE(cartasConFotos(a), puesta.isEmpty() ? FinCartas::Nada : FinCartas::Puestas);
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera.join(u'\n')));
         QCOMPARE(ofrecidos.value(0), QStringLiteral("fotos"));
         // Asked again with the name as typed.
         for (qsizetype i = 1; i < ofrecidos.size(); ++i)
