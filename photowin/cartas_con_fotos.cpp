@@ -8,8 +8,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
@@ -158,7 +160,8 @@ std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWi
     }
 }
 
-InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre) {
+InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre,
+                            QWidget *padre) {
     InformeCartas informe;
     std::exception_ptr error;
     std::unique_ptr<QThread> hilo(QThread::create([&] {
@@ -168,12 +171,29 @@ InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, c
             error = std::current_exception();
         }
     }));
+    // A flush to a slow disk may take seconds: a window says what is going on meanwhile.
+    DialogoFotos guardando(kTitulo, padre);
+    guardando.setObjectName(QStringLiteral("guardandoFotos"));
+    guardando.setWindowModality(Qt::ApplicationModal);
+    auto *texto = new QLabel(QStringLiteral("Guardando las cartas nuevas en Mis cartas…"), &guardando);
+    auto *barra = new QProgressBar(&guardando);
+    barra->setRange(0, 0);
+    barra->setTextVisible(false);
+    barra->setAccessibleName(texto->text());
+    auto *todo = new QVBoxLayout(&guardando);
+    todo->addWidget(texto);
+    todo->addWidget(barra);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
     QEventLoop espera;
     QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
     hilo->start();
+    guardando.show();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // Input goes nowhere meanwhile: the windows only paint.
     espera.exec(QEventLoop::ExcludeUserInputEvents);
+    QGuiApplication::restoreOverrideCursor();
     hilo->wait();
+    guardando.hide();
     if (error)
         std::rethrow_exception(error);
     return informe;

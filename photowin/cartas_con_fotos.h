@@ -46,9 +46,10 @@ std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWi
 // `titulo`, and asked again); empty when the player cancelled.
 QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString &titulo,
                           const QString &fotos);
-// Writes the set into the library off the GUI thread, the windows painting meanwhile. Throws
-// ErrorCartas.
-InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre);
+// Writes the set into the library off the GUI thread, a window saying so over `padre` and every
+// window painting meanwhile. Throws ErrorCartas.
+InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre,
+                            QWidget *padre = nullptr);
 
 // The way back, in windows: asks, puts the set aside, says where it went.
 void volverConVentanas(const AjustesCartas &a);

@@ -862,8 +862,8 @@ private slots:
         QCOMPARE(b.listar().size(), 2);
     }
 
-    // The set is written and flushed off the window's thread: the event loop runs meanwhile (a
-    // timer ticks while the flush is held).
+    // The set is written and flushed off the window's thread, a window saying so: the event loop
+    // runs meanwhile and paints it (the flush is held until it has).
     void laEscrituraDejaCorrerLasVentanas() {
         llenar(fotos_, {QStringLiteral("a.png")});
         AjustesCartas a = ajustes();
@@ -878,13 +878,30 @@ private slots:
             dentro = false;
             return real(carpeta);
         };
-        // Ticks counted only while the flush is held.
-        int tics = 0;
+        // While the flush is held, the window that says so is asked to paint now and then: the
+        // flush goes on once it has painted twice.
+        struct Pintadas : QObject {
+            int veces = 0;
+            QSemaphore *seguir = nullptr;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint && ++veces == 2)
+                    seguir->release();
+                return false;
+            }
+        } pintadas;
+        pintadas.seguir = &seguir;
+        QString dicho;
         QTimer reloj;
-        reloj.setInterval(1);
+        reloj.setInterval(2);
         QObject::connect(&reloj, &QTimer::timeout, [&] {
-            if (dentro && ++tics == 3)
-                seguir.release();
+            auto *w = qobject_cast<QDialog *>(modalArriba());
+            if (!dentro || !w || w->objectName() != QLatin1String("guardandoFotos"))
+                return;
+            if (dicho.isEmpty()) {
+                dicho = w->findChild<QLabel *>()->text();
+                w->installEventFilter(&pintadas);
+            }
+            w->update();
         });
         Guion g;
         g.luego(QStringLiteral("vistaPrevia"), [&](QWidget *v) {
@@ -894,8 +911,10 @@ private slots:
         g.luego(QStringLiteral("mensajeFotos"), pulsar("no"));
         QCOMPARE(cartasConFotos(a), FinCartas::Puestas);
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
-        QVERIFY2(!atascada, "the timer never ticked while the set was flushed");
-        QVERIFY(tics >= 3);
+        QVERIFY2(!atascada, "the window was never painted while the set was flushed");
+        QCOMPARE(dicho, QStringLiteral("Guardando las cartas nuevas en Mis cartas…"));
+        QVERIFY(pintadas.veces >= 2);
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // A path in a question wraps, but never at the space after a "/": "Mis fotos/ 2024" is one
