@@ -140,7 +140,8 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
               partible(QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no "
                                       "se ha cambiado nada.")
                            .arg(QDir::toNativeSeparators(p.fotos)))));
-    todo->addWidget(caras(p), 1);
+    QScrollArea *vista = caras(p);
+    todo->addWidget(vista, 1);
     todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
     if (!p.omitidas.isEmpty())
         ponerOmitidas(todo, p.omitidas);
@@ -155,6 +156,10 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     connect(usar_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     todo->addWidget(botones);
+    // The texts wrap at the faces' width and keep the height that takes: a window laid out by
+    // their one-line height drew the faces' frame over them.
+    for (QLabel *l : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        l->setMinimumHeight(l->heightForWidth(vista->width()));
     usar_->setFocus();
 }
 

@@ -365,6 +365,12 @@ private slots:
         for (QPushButton *p : v.findChildren<QPushButton *>())
             QVERIFY2(disponible.contains(QRect(p->mapToGlobal(QPoint()), p->size())),
                      qPrintable(p->objectName()));
+        // Nothing drawn over another.
+        const QList<QWidget *> partes = v.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < partes.size(); ++i)
+            for (qsizetype j = i + 1; j < partes.size(); ++j)
+                QVERIFY2(!partes[i]->geometry().intersects(partes[j]->geometry()),
+                         qPrintable(partes[i]->objectName() + u' ' + partes[j]->objectName()));
         // The list scrolls rather than grow past the screen.
         QVERIFY(v.lista()->verticalScrollBar()->maximum() > 0);
     }

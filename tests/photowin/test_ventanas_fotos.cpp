@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSizeGrip>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -189,8 +190,8 @@ bool sinPulsar(QWidget *v) {
     return std::none_of(botones.begin(), botones.end(), [](const QPushButton *b) { return b->isDown(); });
 }
 
-// Empty when the window and each of its buttons lie within its screen's available area; else
-// what is off it.
+// Empty when the window and each of its buttons lie within its screen's available area and no
+// part of it is drawn over another (a text over the faces' frame); else what is wrong.
 QString fueraDeLaPantalla(QWidget *v) {
     const QRect disponible = v->screen()->availableGeometry();
     const auto donde = [](const QRect &r) {
@@ -201,6 +202,15 @@ QString fueraDeLaPantalla(QWidget *v) {
     for (QPushButton *b : v->findChildren<QPushButton *>())
         if (!disponible.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
             return QStringLiteral("button %1 off the screen").arg(b->objectName());
+    QList<QWidget *> partes;
+    // The size grip lies in its corner over the rest by design.
+    for (QWidget *w : v->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<QSizeGrip *>(w))
+            partes.append(w);
+    for (qsizetype i = 0; i < partes.size(); ++i)
+        for (qsizetype j = i + 1; j < partes.size(); ++j)
+            if (partes[i]->geometry().intersects(partes[j]->geometry()))
+                return partes[i]->objectName() + QStringLiteral(" over ") + partes[j]->objectName();
     return {};
 }
 
@@ -1056,6 +1066,11 @@ private slots:
         QCOMPARE(modelo->type(foto), QStringLiteral("Imagen JPG"));
         QCOMPARE(tipoEnEspanol(QFileInfo(en(fotos_, QStringLiteral("nota.txt")))),
                  QStringLiteral("Fichero TXT"));
+        // On the screen, whatever its scale (this test runs at 2 too).
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY2(fueraDeLaPantalla(&d).isEmpty(), qPrintable(fueraDeLaPantalla(&d)));
+        d.close();
     }
 
     // Qt's own texts come in Spanish: standard buttons and an edit box's context menu.
