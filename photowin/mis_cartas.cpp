@@ -95,7 +95,7 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     const QSize marco(fontMetrics().height(), 3 * fontMetrics().height());
     const int resto = botones->sizeHint().width() + 2 * todo->contentsMargins().left() + fila->spacing();
     lista_->setMinimumWidth(
-        std::min(lista_->iconSize().width() + 260, disponible.width() - marco.width() - resto));
+        std::clamp(disponible.width() - marco.width() - resto, 0, lista_->iconSize().width() + 260));
     setMaximumSize(disponible.size() - marco);
 
     connect(usar_, &QPushButton::clicked, this, &MisCartas::usar);
