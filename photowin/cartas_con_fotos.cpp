@@ -83,6 +83,10 @@ QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QStri
     QPushButton *cancelar = botones->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
     cancelar->setObjectName(QStringLiteral("no"));
     d.botonCancelar(cancelar);
+    // An emptied name is no answer: Return waits for one, Esc gives up.
+    QObject::connect(linea, &QLineEdit::textChanged, aceptar,
+                     [aceptar](const QString &t) { aceptar->setEnabled(!t.trimmed().isEmpty()); });
+    aceptar->setEnabled(!sugerido.trimmed().isEmpty());
     QObject::connect(aceptar, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(cancelar, &QPushButton::clicked, &d, [&d] { d.done(QDialog::Rejected); });
     auto *todo = new QVBoxLayout(&d);

@@ -808,6 +808,9 @@ private slots:
             << QStringList{QStringLiteral("a/b"), QStringLiteral("Playa 2026")}
             << QStringLiteral("Playa 2026");
         QTest::newRow("cancelled") << QStringList{QStringLiteral("<cancel>")} << QString();
+        // Emptied, Return waits for a name.
+        QTest::newRow("emptied, then typed")
+            << QStringList{QStringLiteral("<empty>Playa")} << QStringLiteral("Playa");
     }
 
     void elNombreSePideTrasLaVistaPrevia() {
@@ -837,6 +840,15 @@ private slots:
                 ofrecidos.append(linea->text());
                 if (escritos[i] == QLatin1String("<cancel>"))
                     return QTest::keyClick(linea, Qt::Key_Escape);
+                if (escritos[i].startsWith(QLatin1String("<empty>"))) {
+                    QTest::keyClick(linea, Qt::Key_Backspace);
+                    QTest::keyClick(linea, Qt::Key_Space);
+                    QTest::keyClick(linea, Qt::Key_Return);
+                    QVERIFY2(v->isVisible(), "an empty name was taken as an answer");
+                    QTest::keyClick(linea, Qt::Key_Backspace);
+                    QTest::keyClicks(linea, escritos[i].mid(7));
+                    return QTest::keyClick(linea, Qt::Key_Return);
+                }
                 if (!escritos[i].isEmpty()) {
                     // Typed over the name offered, which is chosen.
                     QVERIFY(linea->hasSelectedText() && linea->selectedText() == linea->text());
