@@ -6,6 +6,7 @@
 #include "cartas_con_fotos.h"
 #include "controles.h"
 #include "error.h"
+#include "escala.h"
 #include "estilo.h"
 #include "fuentes.h"
 #include "mis_cartas.h"
@@ -315,6 +316,7 @@ int main(int argc, char *argv[]) {
     elegirPlataformas(argc, argv);
     brivanta::usarFuentesPropias();
     const QtMessageHandler anterior = qInstallMessageHandler(alBuscarPlataforma);
+    brivanta::ponerEscalaDelTablero(QDir::currentPath(), argc, argv);
     Aplicacion app(argc, argv);
     if (!hayPantalla(anterior))
         return EXIT_FAILURE;
