@@ -62,20 +62,22 @@ QString guardarTamano(const QString &datos, TamanoTablero t) {
     const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0)
         return QStringLiteral("no se puede escribir %1 (%2)").arg(donde, porQue(errno));
-    struct stat st {};
-    QString fallo;
     const QByteArray texto = textoTamano(t).toUtf8() + '\n';
-    if (::fstat(fd, &st) != 0)
-        fallo = porQue(errno);
-    else if (!S_ISREG(st.st_mode))
-        fallo = QStringLiteral("no es un fichero");
-    else if (::ftruncate(fd, 0) != 0)
-        fallo = porQue(errno);
-    else {
+    // Why the file could not take the word; empty when it did.
+    const auto escribir = [&]() -> QString {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            return porQue(errno);
+        if (!S_ISREG(st.st_mode))
+            return QStringLiteral("no es un fichero");
+        if (::ftruncate(fd, 0) != 0)
+            return porQue(errno);
         const ssize_t escrito = ::write(fd, texto.constData(), static_cast<size_t>(texto.size()));
-        if (escrito != texto.size())
-            fallo = escrito < 0 ? porQue(errno) : porQue(ENOSPC);
-    }
+        if (escrito < 0)
+            return porQue(errno);
+        return escrito == texto.size() ? QString() : porQue(ENOSPC);
+    };
+    QString fallo = escribir();
     if (::close(fd) != 0 && fallo.isEmpty())
         fallo = porQue(errno);
     return fallo.isEmpty() ? QString() : QStringLiteral("no se puede escribir %1 (%2)").arg(donde, fallo);
