@@ -8,6 +8,7 @@
 #include "carpetas.h"
 #include "controles.h"
 #include "error.h"
+#include "escala.h"
 #include "estilo.h"
 #include "fuentes.h"
 #include "opciones.h"
@@ -132,6 +133,7 @@ int main(int argc, char *argv[]) {
     brivanta::elegirPlataformas(argc, argv);
     brivanta::usarFuentesPropias();
     const QtMessageHandler anterior = brivanta::vigilarPlataforma();
+    brivanta::ponerEscalaDelTablero(QDir::currentPath(), argc, argv);
     brivanta::Aplicacion app(argc, argv);
     if (!brivanta::hayPantalla(anterior))
         return EXIT_FAILURE;
