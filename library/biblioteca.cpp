@@ -34,6 +34,8 @@ constexpr int kLargoMaximo = 60;
 constexpr std::string_view kMarcaEnObra{".brivanta-en-obra"};
 const QString kPrefijoObra = QStringLiteral(".obra-");
 const QString kCarpetaCartas = QStringLiteral("cartas");
+// The game's own pictures copied into a set are read with the bound a photo has.
+constexpr std::int64_t kTamMaximoImagenJuego = std::int64_t{64} * 1024 * 1024;
 
 QString sistema(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 std::string ruta8(const QString &ruta) { return QFile::encodeName(ruta).toStdString(); }
@@ -211,7 +213,7 @@ std::vector<Fichero> ficherosDeLaBaraja(const CartasPreparadas &p, const QString
         for (const std::string &n : resto) {
             const std::string denso = baraja::conDensidad(n, d);
             const QString ruta = QDir(instaladas).filePath(QString::fromStdString(denso));
-            baraja::Leido leido = baraja::leerFichero(ruta8(ruta), kTamMaximoFoto);
+            baraja::Leido leido = baraja::leerFichero(ruta8(ruta), kTamMaximoImagenJuego);
             if (!leido && d == 1)
                 throw ErrorCartas(
                     QStringLiteral(
@@ -694,6 +696,27 @@ void Biblioteca::quitar(const QString &nombre) {
                 .arg(nombre, sistema(error)),
             error);
     }
+}
+
+QString volverALasDelJuego(const QString &datos, const QString &instaladas, const SistemaCartas &sf) {
+    Biblioteca biblioteca(datos, instaladas, sf);
+    biblioteca.ordenar();
+    const QString antes = biblioteca.enUso();
+    if (antes == Biblioteca::nombreDelJuego())
+        return {};
+    biblioteca.usar(Biblioteca::nombreDelJuego());
+    return antes.isEmpty() ? QStringLiteral("?") : antes;
+}
+
+bool hayBarajaPropia(const QString &datos, const QString &instaladas) {
+    return Biblioteca(datos, instaladas).enUso() != Biblioteca::nombreDelJuego();
+}
+
+QString lineaVuelta(const QString &anterior) {
+    if (anterior.isEmpty())
+        return QStringLiteral("ya se juega con las cartas del juego; no se ha cambiado nada");
+    return QStringLiteral("vuelven las cartas del juego; sus barajas siguen en Mis cartas "
+                          "(brivanta-memory --lista-cartas)");
 }
 
 } // namespace brivanta

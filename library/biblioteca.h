@@ -6,7 +6,8 @@
 // step. Every change goes through the seam (sistema_cartas.h).
 #pragma once
 
-#include "cartas_propias.h"
+#include "cartas_preparadas.h"
+#include "error_cartas.h"
 #include "sistema_cartas.h"
 
 #include <QDate>
@@ -77,5 +78,14 @@ private:
     QString renombrarEnUso(const QString &carpeta, const QString &nuevo);
     bool esLaDelJuego(const QString &carpeta) const;
 };
+
+// Chooses the game's own pictures; moves nothing. Returns the set that was in use, empty when it
+// already was the game's own. Throws ErrorCartas.
+QString volverALasDelJuego(const QString &datos, const QString &instaladas,
+                           const SistemaCartas &sf = SistemaCartas::posix());
+// Whether a set of the player's is in use in `datos`.
+bool hayBarajaPropia(const QString &datos, const QString &instaladas);
+// What "--cartas-del-juego" prints for volverALasDelJuego's answer.
+QString lineaVuelta(const QString &anterior);
 
 } // namespace brivanta

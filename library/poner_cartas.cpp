@@ -95,25 +95,4 @@ QStringList lineasInforme(const InformeCartas &informe) {
     return lineas;
 }
 
-QString volverALasDelJuego(const QString &datos, const QString &instaladas, const SistemaCartas &sf) {
-    Biblioteca biblioteca(datos, instaladas, sf);
-    biblioteca.ordenar();
-    const QString antes = biblioteca.enUso();
-    if (antes == Biblioteca::nombreDelJuego())
-        return {};
-    biblioteca.usar(Biblioteca::nombreDelJuego());
-    return antes.isEmpty() ? QStringLiteral("?") : antes;
-}
-
-bool hayBarajaPropia(const QString &datos, const QString &instaladas) {
-    return Biblioteca(datos, instaladas).enUso() != Biblioteca::nombreDelJuego();
-}
-
-QString lineaVuelta(const QString &anterior) {
-    if (anterior.isEmpty())
-        return QStringLiteral("ya se juega con las cartas del juego; no se ha cambiado nada");
-    return QStringLiteral("vuelven las cartas del juego; sus barajas siguen en Mis cartas "
-                          "(brivanta-memory --lista-cartas)");
-}
-
 } // namespace brivanta

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A set made from photos, added to the player's library and chosen; and the way back to the
-// game's own pictures. The work on disk is the library's (biblioteca.h).
+// A set made from photos, added to the player's library and chosen. Apart from the library
+// (biblioteca.h, which also has the way back to the game's own pictures) because it reads photos:
+// the game's own program links the library alone.
 #pragma once
 
 #include "biblioteca.h"
@@ -38,14 +39,5 @@ InformeCartas ponerCartas(const CartasPreparadas &preparadas, const QString &dat
 
 // What the command prints when the set is made, one line each.
 QStringList lineasInforme(const InformeCartas &informe);
-
-// Chooses the game's own pictures; moves nothing. Returns the set that was in use, empty when it
-// already was the game's own. Throws ErrorCartas.
-QString volverALasDelJuego(const QString &datos, const QString &instaladas,
-                           const SistemaCartas &sf = SistemaCartas::posix());
-// Whether a set of the player's is in use in `datos`.
-bool hayBarajaPropia(const QString &datos, const QString &instaladas);
-// What "--cartas-del-juego" prints for volverALasDelJuego's answer.
-QString lineaVuelta(const QString &anterior);
 
 } // namespace brivanta

@@ -47,12 +47,14 @@ if(TARGET brivanta-memory)
   # debhelper.
 
   # A stripped install (`cmake --install --strip`) also drops the compiler's notes, as dh_strip does.
-  set(_programa ${CMAKE_INSTALL_LIBEXECDIR}/brivanta-memory/brivanta-memory)
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"${CMAKE_OBJCOPY}\")
-      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
-                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_programa}\" COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  foreach(_nombre brivanta-memory brivanta-memory-fotos)
+    set(_programa ${CMAKE_INSTALL_LIBEXECDIR}/brivanta-memory/${_nombre})
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP AND EXISTS \"${CMAKE_OBJCOPY}\")
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment --remove-section=.note
+                        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${_programa}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endforeach()
   install(FILES ${CMAKE_BINARY_DIR}/packaging/man/en/brivanta-memory.6.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/man/es/brivanta-memory.6.gz

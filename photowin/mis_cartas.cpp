@@ -5,7 +5,9 @@
 #include "imagenes.h"
 #include "lectura.h"
 #include "mensaje.h"
+#include "tablero.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -86,9 +88,20 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     auto *fila = new QHBoxLayout;
     fila->addWidget(lista_, 1);
     fila->addLayout(botones);
+    auto *textoTamano = new QLabel(QStringLiteral("&Tamaño del tablero:"), this);
+    tamano_ = new QComboBox(this);
+    tamano_->setObjectName(QStringLiteral("tamano"));
+    for (const TamanoTablero t : {TamanoTablero::Normal, TamanoTablero::Doble, TamanoTablero::Triple})
+        tamano_->addItem(brivanta::textoTamano(t), static_cast<int>(t));
+    textoTamano->setBuddy(tamano_);
+    auto *filaTamano = new QHBoxLayout;
+    filaTamano->addWidget(textoTamano);
+    filaTamano->addWidget(tamano_);
+    filaTamano->addStretch();
     auto *todo = new QVBoxLayout(this);
     todo->addWidget(texto);
     todo->addLayout(fila);
+    todo->addLayout(filaTamano);
     // Within the screen's available area at any scale, a title bar allowed for: the list gives
     // way and scrolls.
     const QRect disponible = (padre ? padre->screen() : screen())->availableGeometry();
@@ -106,6 +119,8 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     // Return, or a double click, on a row uses it.
     connect(lista_, &QListWidget::itemActivated, this, &MisCartas::usar);
     connect(lista_, &QListWidget::currentRowChanged, this, &MisCartas::actualizarBotones);
+    // The player's act only: showing the default must not save it.
+    connect(tamano_, &QComboBox::activated, this, &MisCartas::elegirTamano);
 
     try {
         for (const QString &l : Biblioteca(a_.datos, a_.instaladas, a_.sistema).ordenar())
@@ -150,6 +165,27 @@ void MisCartas::recargar(const QString &elegida) {
     }
     lista_->setCurrentRow(fila < 0 ? 0 : fila);
     actualizarBotones();
+    // Without a choice of the player's, the size shown follows the set in use.
+    mostrarTamano();
+}
+
+void MisCartas::mostrarTamano() {
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        tamano_->setEnabled(false);
+        tamano_->setToolTip(QStringLiteral("El tamaño lo fija la variable QT_SCALE_FACTOR."));
+    }
+    const QScreen *pantalla = screen();
+    const TamanoTablero t = tamanoGuardado(a_.datos).value_or(
+        tamanoPorDefecto(enUsoConFotos(a_.datos), pantalla ? pantalla->availableGeometry().size() : QSize()));
+    tamano_->setCurrentIndex(tamano_->findData(static_cast<int>(t)));
+}
+
+void MisCartas::elegirTamano(int indice) {
+    const auto t = static_cast<TamanoTablero>(tamano_->itemData(indice).toInt());
+    if (const QString fallo = guardarTamano(a_.datos, t); !fallo.isEmpty()) {
+        mostrarError(this, kTitulo, frase(fallo));
+        mostrarTamano();
+    }
 }
 
 QString MisCartas::elegida() const {

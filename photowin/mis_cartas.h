@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QListWidget;
 class QPushButton;
 
@@ -20,11 +21,14 @@ public:
     // Whether the player asked for a game with the set chosen.
     bool jugar() const { return jugar_; }
     QListWidget *lista() const { return lista_; }
+    QComboBox *tamano() const { return tamano_; }
 
     void usar();
     void nuevas();
     void cambiarNombre();
     void quitar();
+    // "Tamaño del tablero": kept for every later game.
+    void elegirTamano(int indice);
 
 private:
     AjustesCartas a_;
@@ -32,12 +36,14 @@ private:
     QPushButton *usar_;
     QPushButton *renombrar_;
     QPushButton *quitar_;
+    QComboBox *tamano_;
     bool jugar_ = false;
 
     void recargar(const QString &elegida);
     QString elegida() const;
     void ofrecerPartida(const QString &nombre);
     void actualizarBotones();
+    void mostrarTamano();
 };
 
 // Opens the window; FinCartas::Jugar when the player asked for a game.

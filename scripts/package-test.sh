@@ -56,7 +56,8 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 comprobar "brivanta-memory on a user's PATH is /usr/games/brivanta-memory" \
   test "$(env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games sh -c 'command -v brivanta-memory')" \
   = /usr/games/brivanta-memory
-comprobar "program in /usr/libexec/brivanta-memory" test -x /usr/libexec/brivanta-memory/brivanta-memory
+comprobar "programs in /usr/libexec/brivanta-memory" \
+  test -x /usr/libexec/brivanta-memory/brivanta-memory -a -x /usr/libexec/brivanta-memory/brivanta-memory-fotos
 comprobar "pictures in /usr/share/brivanta-memory/juego/Graphics" test -f /usr/share/brivanta-memory/juego/Graphics/incognita.bmp
 comprobar "help text installed" test -f /usr/share/brivanta-memory/help/ayuda.html
 comprobar "icon installed" test -f /usr/share/icons/hicolor/scalable/apps/brivanta-memory.svg

@@ -43,8 +43,13 @@ QString programaParaTodos() {
     if (!QFile::setPermissions(aqui.path(), abierta) || !aqui.mkdir(QStringLiteral("Graphics")) ||
         !QFile::setPermissions(aqui.filePath(QStringLiteral("Graphics")), abierta))
         return {};
+    // The game's program hands the photo work to the photo program beside it.
     const QString destino = aqui.filePath(QStringLiteral("brivanta-memory"));
-    if (!QFile::copy(QStringLiteral(BRIVANTA_PROGRAMA), destino) || !QFile::setPermissions(destino, abierta))
+    const QString fotos = aqui.filePath(QFileInfo(QStringLiteral(BRIVANTA_PROGRAMA_FOTOS)).fileName());
+    if (!QFile::copy(QStringLiteral(BRIVANTA_PROGRAMA), destino) ||
+        !QFile::setPermissions(destino, abierta) ||
+        !QFile::copy(QStringLiteral(BRIVANTA_PROGRAMA_FOTOS), fotos) ||
+        !QFile::setPermissions(fotos, abierta))
         return {};
     const QDir graficos(QStringLiteral(BRIVANTA_GRAPHICS_DIR));
     for (const QString &f : graficos.entryList(QDir::Files)) {
@@ -59,7 +64,8 @@ QString programaParaTodos() {
 
 // The program in `carpeta`, as the launcher starts it, on no display at all.
 // As root, `comoNadie` runs it as uid 65534, for whom permission bits hold.
-Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool comoNadie = false) {
+Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool comoNadie = false,
+                const QString &programa = QStringLiteral(BRIVANTA_PROGRAMA)) {
     QProcess p;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     for (const char *v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -72,7 +78,7 @@ Salida ejecutar(const QStringList &argumentos, const QString &carpeta, bool como
                             QStringLiteral("--clear-groups"), QStringLiteral("--"), programaParaTodos()} +
                     argumentos);
     else
-        p.start(QStringLiteral(BRIVANTA_PROGRAMA), argumentos);
+        p.start(programa, argumentos);
     Salida s;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
         return s;
@@ -502,6 +508,58 @@ private slots:
     }
 
     // Run as arranque.opciones: answers that need no display, and Qt's options still Qt's.
+    // The game's program copied alone: the photo actions say in one line that the photo program is
+    // missing and change nothing; the commands that need no photo still work.
+    void sinElProgramaDeLasFotos_data() {
+        QTest::addColumn<QStringList>("argumentos");
+        QTest::addColumn<QString>("salida"); // empty: the photo program's line, status 1
+        QTest::newRow("--cartas") << QStringList{"--cartas", "fotos"} << QString();
+        QTest::newRow("--elegir-cartas")
+            << QStringList{"--elegir-cartas", "-platform", "offscreen"} << QString();
+        QTest::newRow("--mis-cartas") << QStringList{"--mis-cartas"} << QString();
+        QTest::newRow("--cartas-del-juego --ventana")
+            << QStringList{"--cartas-del-juego", "--ventana"} << QString();
+        QTest::newRow("--lista-cartas")
+            << QStringList{"--lista-cartas"} << QStringLiteral("*\tCartas del juego\t");
+        QTest::newRow("--cartas-del-juego")
+            << QStringList{"--cartas-del-juego"} << QStringLiteral("ya se juega con las cartas del juego");
+    }
+
+    void sinElProgramaDeLasFotos() {
+        QFETCH(QStringList, argumentos);
+        QFETCH(QString, salida);
+        QTemporaryDir solo;
+        const QString juego = QDir(solo.path()).filePath(QStringLiteral("brivanta-memory"));
+        QVERIFY(QFile::copy(QStringLiteral(BRIVANTA_PROGRAMA), juego));
+        const QDir aqui(solo.path());
+        QVERIFY(aqui.mkdir(QStringLiteral("Graphics")));
+        for (const QString &f : QDir(kInstaladas).entryList(QDir::Files))
+            QVERIFY(
+                QFile::copy(QDir(kInstaladas).filePath(f), aqui.filePath(QStringLiteral("Graphics/") + f)));
+        QTemporaryDir datos;
+        hacerFotos(QDir(datos.path()).filePath(QStringLiteral("fotos")), 1, 2);
+        QVERIFY(QFile::link(aqui.filePath(QStringLiteral("Graphics")),
+                            QDir(datos.path()).filePath(QStringLiteral("Graphics"))));
+        const QStringList antes = instantanea(datos.path());
+
+        const Salida s = ejecutar(argumentos, datos.path(), false, juego);
+        if (!salida.isEmpty()) {
+            QCOMPARE(s.estado, 0);
+            QVERIFY2(s.salida.startsWith(salida), qPrintable(s.salida));
+            QVERIFY2(s.errores.isEmpty(), qPrintable(s.errores));
+            return;
+        }
+        QCOMPARE(s.estado, 1);
+        QCOMPARE(s.salida, QString());
+        QCOMPARE(s.lineasError().size(), 1);
+        QVERIFY2(
+            s.errores.startsWith(
+                QStringLiteral("brivanta-memory: no se puede ejecutar el programa de las fotos ") +
+                QDir(solo.path()).filePath(QFileInfo(QStringLiteral(BRIVANTA_PROGRAMA_FOTOS)).fileName())),
+            qPrintable(s.errores));
+        QCOMPARE(instantanea(datos.path()), antes);
+    }
+
     void laLineaDeOrdenes_data() {
         QTest::addColumn<QStringList>("argumentos");
         QTest::addColumn<int>("estado");

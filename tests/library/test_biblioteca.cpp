@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -82,6 +83,9 @@ struct Parada {
     int hechas = 0;
     QStringList llamadas;
     QString fallaPapelera;
+    // Calls that start with `falla` fail with `errorFalla` and change nothing; the rest go on.
+    QString falla;
+    int errorFalla = 0;
     brivanta::SistemaCartas sf;
 
     Parada() {
@@ -90,6 +94,10 @@ struct Parada {
             llamadas.append(que);
             if (limite >= 0 && hechas >= limite) {
                 errno = EIO;
+                return false;
+            }
+            if (!falla.isEmpty() && que.startsWith(falla)) {
+                errno = errorFalla;
                 return false;
             }
             ++hechas;
@@ -219,6 +227,11 @@ private slots:
         QTest::newRow("carpeta de fotos en uso") << F([](PruebaBiblioteca *p) {
             hacerBaraja(en(p->datos_, QStringLiteral("Graphics")), p->kDeFotos);
         }) << QStringList{juego, hoy + " Abuela en la playa *"};
+        // The set in use is adopted last: under a name already taken, Graphics follows it there.
+        QTest::newRow("carpeta en uso con el nombre de una anterior") << F([](PruebaBiblioteca *p) {
+            hacerBaraja(en(p->datos_, QStringLiteral("Graphics")), p->kDeFotos, "g");
+            hacerBaraja(en(p->datos_, QStringLiteral("Graphics.anterior-2026-01-02")), p->kDeFotos, "a");
+        }) << QStringList{juego, hoy + " Abuela en la playa", hoy + " Abuela en la playa (2) *"};
         QTest::newRow("copia a mano con origen juego") << F([](PruebaBiblioteca *p) {
             hacerBaraja(en(p->datos_, QStringLiteral("Graphics")), p->kDelJuego, "mia");
         }) << QStringList{juego, hoy + " *"};
@@ -246,6 +259,9 @@ private slots:
         QFETCH(std::function<void(PruebaBiblioteca *)>, antes);
         QFETCH(QStringList, lista);
         antes(this);
+        std::optional<QByteArray> enUsoAntes;
+        if (QFileInfo(en(datos_, QStringLiteral("Graphics"))).isDir())
+            enUsoAntes = firma(en(datos_, QStringLiteral("Graphics")));
         QList<QByteArray> firmas;
         for (const QString &n :
              QDir(datos_).entryList(QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot))
@@ -262,6 +278,9 @@ private slots:
         std::sort(firmas.begin(), firmas.end());
         std::sort(listadas.begin(), listadas.end());
         QCOMPARE(listadas, firmas);
+        // The set in use is still the one that was.
+        if (enUsoAntes.has_value())
+            QCOMPARE(firma(b.graficos()), *enUsoAntes);
         QVERIFY(esEntera(instaladas_));
         QCOMPARE(firma(instaladas_), QByteArray("juego01.bmp"));
         comprobarSano(QStringLiteral("tras adoptar"));
@@ -395,6 +414,49 @@ private slots:
         QCOMPARE(b.listar().size(), 2);
     }
 
+    // A set that cannot be written whole, or flushed, is not made: the error says why, and
+    // nothing is listed or left behind, not even hidden.
+    void unaObraQueFallaNoDejaNada_data() {
+        QTest::addColumn<QString>("falla");
+        QTest::addColumn<int>("error");
+        QTest::newRow("disco lleno a medias") << QStringLiteral("escribe 10@2x.bmp") << ENOSPC;
+        QTest::newRow("caras.txt sin sitio") << QStringLiteral("escribe caras.txt") << EDQUOT;
+        QTest::newRow("no se guarda en el disco") << QStringLiteral("syncfs") << EIO;
+    }
+    void unaObraQueFallaNoDejaNada() {
+        QFETCH(QString, falla);
+        QFETCH(int, error);
+        Biblioteca(datos_, instaladas_).ordenar();
+        Parada p;
+        p.falla = falla;
+        p.errorFalla = error;
+        Biblioteca b(datos_, instaladas_, p.sf);
+        try {
+            b.anadir(preparadas(12), QStringLiteral("Clase"));
+            QFAIL("a set that could not be made was taken");
+        } catch (const ErrorCartas &e) {
+            QCOMPARE(e.error(), error);
+            QVERIFY2(e.texto().contains(QLatin1String("no se ha cambiado nada")), qPrintable(e.texto()));
+        }
+        QVERIFY(p.llamadas.contains(falla));
+        QCOMPARE(nombres(b.listar()), QStringList{Biblioteca::nombreDelJuego() + " *"});
+        // Before any later start sweeps: the building folder is gone already.
+        QCOMPARE(QDir(b.carpetaCartas())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList());
+    }
+
+    // A building folder with a living owner is another run's, in the middle of its work.
+    void laObraDeUnaEjecucionVivaSeRespeta() {
+        enlazarGraphics(instaladas_);
+        const QString obra = en(datos_, QStringLiteral(".Graphics.nuevas-%1").arg(::getpid()));
+        hacerBaraja(obra, kDeFotos, "n");
+        Biblioteca b(datos_, instaladas_);
+        QCOMPARE(b.ordenar(), QStringList());
+        QVERIFY(esEntera(obra));
+        QCOMPARE(b.listar().size(), 1);
+    }
+
     // A run stopped after each of its steps in turn, then a fresh start: every set listed whole or
     // not at all, nothing hidden, the sets that were there all kept.
     void pararEnCadaPaso_data() {
@@ -457,6 +519,7 @@ private slots:
             for (const QString &n :
                  QDir(en(datos_, QStringLiteral("cartas"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
                 ++antes[firma(en(en(datos_, QStringLiteral("cartas")), n))];
+            QStringList hechasAntes;
             {
                 Parada p;
                 p.limite = k;
@@ -465,9 +528,17 @@ private slots:
                     correr(b);
                 } catch (const ErrorCartas &) {
                 }
+                hechasAntes = p.llamadas.mid(0, k);
             }
             const QString donde = QStringLiteral("%1, parado tras %2 de %3 pasos").arg(que).arg(k).arg(pasos);
             comprobarSano(donde);
+            // A new set once whole on disk is never lost: the next start finishes it.
+            if (que == QStringLiteral("añadir y usar") && hechasAntes.contains(QLatin1String("syncfs"))) {
+                bool nueva = false;
+                for (const brivanta::BarajaGuardada &g : Biblioteca(datos_, instaladas_).listar())
+                    nueva = nueva || (g.nombre == QLatin1String("Nueva") && esEntera(g.carpeta));
+                QVERIFY2(nueva, qPrintable(donde + QStringLiteral(": se ha perdido la baraja nueva")));
+            }
             // Every set that was there is still listed (or, for the one removed, in the trash).
             QMap<QByteArray, int> despues;
             for (const brivanta::BarajaGuardada &g : Biblioteca(datos_, instaladas_).listar())

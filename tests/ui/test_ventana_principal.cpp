@@ -16,6 +16,7 @@
 #include "rejilla.h"
 #include "resumen_partida.h"
 #include "tabla_records.h"
+#include "tablero.h"
 #include "ventana_principal.h"
 
 #include <QAbstractButton>
@@ -305,6 +306,8 @@ private slots:
         QCOMPARE(Form1->ProgressBar1->geometry(), QRect(18, 115, 126, 17));
         QCOMPARE(Form1->anchoExterior(), 506);
         QCOMPARE(Form1->altoExterior(), 315);
+        // The size the board's scale is chosen by, before any window exists.
+        QCOMPARE(QSize(Form1->anchoExterior(), Form1->altoExterior()), brivanta::kVentanaDelJuego);
         QVERIFY(Form1->central->width() >= 491 && Form1->central->height() >= 257);
     }
 
