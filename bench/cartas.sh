@@ -4,7 +4,8 @@
 # quality 90) made into cards with "--cartas", beside djpeg decoding the same files at 1/8 one
 # after another (what any reader of them must at least do); then the preview of the same photos
 # through the windows' own code (bench_vista_previa: chooser to preview, and the window's longest
-# stall meanwhile), which should be under 2 s on two idle cores.
+# stall meanwhile), which should be under 2 s on two idle cores; and "Mis cartas" opened over a
+# library of 30 sets (bench_mis_cartas), which should be under 300 ms.
 #
 #   bash bench/cartas.sh [BUILD_DIR]      (a build holding brivanta-memory and Graphics; default build)
 #   RUNS=5 bash bench/cartas.sh
@@ -75,4 +76,13 @@ if [ -x "$vista" ]; then
   for r in $(seq "$runs"); do "$vista" "$trabajo/fotos"; done
 else
   echo "bench/cartas.sh: no $build/bench/bench_vista_previa; build it to time the preview" >&2
+fi
+
+mis=$(realpath "$build/bench/bench_mis_cartas" 2>/dev/null || true)
+if [ -x "$mis" ]; then
+  echo
+  echo "== Mis cartas opened over 30 sets (goal: under 300 ms)"
+  "$mis" "$(realpath "$build/Graphics")" 30 7 2>/dev/null
+else
+  echo "bench/cartas.sh: no $build/bench/bench_mis_cartas; build it to time Mis cartas" >&2
 fi

@@ -251,7 +251,7 @@ public:
                 const int error = errno;
                 throw ErrorCartas(QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada")
                                       .arg(ruta, sistema(error)),
-                                  error);
+                                  error, Cambios::Ninguno);
             }
             ruta_ = ruta;
             cerrojo_ = std::make_unique<Cerrojo>(ruta_, LOCK_EX);
@@ -278,7 +278,7 @@ public:
             const int error = errno;
             throw ErrorCartas(QStringLiteral("no se puede escribir %1 (%2); no se ha cambiado nada")
                                   .arg(QFile::decodeName(f.c_str()), sistema(error)),
-                              error);
+                              error, Cambios::Ninguno);
         }
     }
     // One flush of the file system instead of one per file.
@@ -288,7 +288,7 @@ public:
             throw ErrorCartas(
                 QStringLiteral("no se pueden guardar las cartas nuevas en %1 (%2); no se ha cambiado nada")
                     .arg(ruta_, sistema(error)),
-                error);
+                error, Cambios::Ninguno);
         }
     }
     void entregar() {
@@ -355,7 +355,7 @@ void Biblioteca::asegurarCarpeta() {
         const int error = errno;
         throw ErrorCartas(QStringLiteral("no se puede crear %1 (%2); no se ha cambiado nada")
                               .arg(carpetaCartas(), sistema(error)),
-                          error);
+                          error, Cambios::Ninguno);
     }
 }
 
@@ -365,7 +365,7 @@ void Biblioteca::enlazar(const std::string &destino) {
     const auto noSePone = [this](int error) {
         return ErrorCartas(QStringLiteral("no se puede cambiar el enlace %1 (%2); no se ha cambiado nada")
                                .arg(graficos(), sistema(error)),
-                           error);
+                           error, Cambios::Ninguno);
     };
     if (sf_.symlink(destino, nuevo) == -1)
         throw noSePone(errno);
@@ -392,7 +392,7 @@ QString Biblioteca::ponerEnLaBiblioteca(const QString &obra, const QString &nomb
             throw ErrorCartas(
                 QStringLiteral("no se pueden poner las cartas en %1 (%2); no se ha cambiado nada")
                     .arg(carpetaCartas(), sistema(error)),
-                error);
+                error, Cambios::Ninguno);
         }
     }
     throw ErrorCartas(QStringLiteral("hay demasiadas barajas llamadas «%1»; elija otro nombre").arg(nombre));
@@ -549,7 +549,8 @@ QString Biblioteca::anadir(const CartasPreparadas &p, const QString &nombre) {
     avisos_.clear();
     if (const QString razon = razonNombre(nombre); !razon.isEmpty())
         throw ErrorCartas(QStringLiteral("no se puede llamar «%1» a una baraja: %2; no se ha cambiado nada")
-                              .arg(nombre, razon));
+                              .arg(nombre, razon),
+                          0, Cambios::Ninguno);
     if (p.caras.empty() || std::ssize(p.caras) > kCarasBaraja || p.usadas.size() != std::ssize(p.caras))
         throw std::invalid_argument("anadir: a set of 1 to 45 faces, each with its photo's name");
     const std::vector<Fichero> ficheros = ficherosDeLaBaraja(p, instaladas_, nombre);
@@ -586,7 +587,8 @@ QString carpetaDeBaraja(const QString &cartas, const QString &nombre) {
     if (!razonNombre(nombre).isEmpty() || !tipoDe(carpeta).carpeta)
         throw ErrorCartas(
             QStringLiteral("no hay ninguna baraja llamada «%1» en Mis cartas; no se ha cambiado nada")
-                .arg(nombre));
+                .arg(nombre),
+            0, Cambios::Ninguno);
     return carpeta;
 }
 
@@ -605,7 +607,8 @@ void Biblioteca::usar(const QString &nombre) {
             QStringLiteral("%1 son las imágenes del juego, junto al programa: aquí solo se juega "
                            "con ellas. Use el juego instalado para elegir otras cartas; no se ha "
                            "cambiado nada")
-                .arg(graficos()));
+                .arg(graficos()),
+            0, Cambios::Ninguno);
     }
     if (g.carpeta)
         ordenar();
@@ -620,7 +623,8 @@ QString Biblioteca::cambiarNombre(const QString &viejo, const QString &nuevo) {
     const QString carpeta = carpetaDeBaraja(carpetaCartas(), viejo);
     if (const QString razon = razonNombre(nuevo); !razon.isEmpty())
         throw ErrorCartas(QStringLiteral("no se puede llamar «%1» a una baraja: %2; no se ha cambiado nada")
-                              .arg(nuevo, razon));
+                              .arg(nuevo, razon),
+                          0, Cambios::Ninguno);
     if (nuevo == viejo)
         return viejo;
     const bool enUsoAntes = enUso() == viejo;
@@ -656,7 +660,7 @@ QString Biblioteca::renombrarEnUso(const QString &carpeta, const QString &nuevo)
             throw ErrorCartas(
                 QStringLiteral("no se puede cambiar el nombre de %1 (%2); no se ha cambiado nada")
                     .arg(carpeta, sistema(error)),
-                error);
+                error, Cambios::Ninguno);
         }
         if (sf_.renombrar(enlace, ruta8(graficos()), 0) == -1) {
             const int error = errno;
@@ -665,7 +669,7 @@ QString Biblioteca::renombrarEnUso(const QString &carpeta, const QString &nuevo)
                 QStringLiteral("la baraja se llama ahora «%1», pero no se puede cambiar el enlace %2 "
                                "(%3)")
                     .arg(puesto, graficos(), sistema(error)),
-                error);
+                error, Cambios::Algunos);
         }
         if (sf_.fsyncCarpeta(ruta8(datos_)) == -1 || sf_.fsyncCarpeta(ruta8(carpetaCartas())) == -1)
             avisos_.append(QStringLiteral("no se ha podido guardar en el disco la carpeta %1 (%2)")
@@ -675,7 +679,7 @@ QString Biblioteca::renombrarEnUso(const QString &carpeta, const QString &nuevo)
     const int error = errno;
     throw ErrorCartas(QStringLiteral("no se puede cambiar el nombre de %1 (%2); no se ha cambiado nada")
                           .arg(carpeta, sistema(error)),
-                      error);
+                      error, Cambios::Ninguno);
 }
 
 void Biblioteca::quitar(const QString &nombre) {

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace brivanta {
 
 QString nombreParaFotos(const QString &fotos) {
@@ -29,7 +31,8 @@ InformeCartas hacerCartas(const QString &fotos, const QString &datos, const QStr
     // A name refused is told before the photos are read.
     if (const QString razon = razonNombre(elegido); !razon.isEmpty())
         throw ErrorCartas(QStringLiteral("no se puede llamar «%1» a una baraja: %2; no se ha cambiado nada")
-                              .arg(elegido, razon));
+                              .arg(elegido, razon),
+                          0, Cambios::Ninguno);
     return ponerCartas(prepararCartas(fotos, avance), datos, instaladas, sf, elegido);
 }
 
@@ -43,7 +46,18 @@ InformeCartas ponerCartas(const CartasPreparadas &preparadas, const QString &dat
         biblioteca.anadir(preparadas, nombre.isEmpty() ? nombreParaFotos(preparadas.fotos) : nombre);
     informe.avisos += biblioteca.avisos();
     informe.carpeta = QDir(biblioteca.carpetaCartas()).filePath(informe.nombre);
-    biblioteca.usar(informe.nombre);
+    try {
+        biblioteca.usar(informe.nombre);
+    } catch (const ErrorCartas &e) {
+        if (e.error() == 0)
+            throw;
+        // The set is in the library already: said as it is.
+        throw ErrorCartas(
+            QStringLiteral("la baraja «%1» está en Mis cartas, pero no se ha podido elegir (%2); "
+                           "elíjala en Mis cartas")
+                .arg(informe.nombre, QString::fromLocal8Bit(std::strerror(e.error()))),
+            e.error(), Cambios::Algunos);
+    }
     informe.avisos += biblioteca.avisos();
     informe.enUso = biblioteca.enUso();
     informe.usadas = preparadas.usadas;

@@ -242,8 +242,9 @@ QStringList fotosEnOrden(const QString &carpeta) {
 void comprobarCarpetaFotos(const QString &fotos) {
     const QDir carpeta(fotos);
     if (!carpeta.exists() || !carpeta.isReadable())
-        throw ErrorCartas(QStringLiteral("no se puede leer la carpeta de fotos %1").arg(fotos), 0,
-                          Cambios::Ninguno);
+        throw ErrorCartas(
+            QStringLiteral("no se puede leer la carpeta de fotos %1; no se ha cambiado nada").arg(fotos), 0,
+            Cambios::Ninguno);
 }
 
 CartasPreparadas prepararCartas(const QString &fotos, const AvanceCartas &avance,

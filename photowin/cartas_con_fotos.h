@@ -15,7 +15,7 @@
 
 namespace brivanta {
 
-// A line edit in a small dialog of Qt's, in Spanish.
+// A line edit in a small photo window ("nombreBaraja"), `sugerido` in it, chosen.
 QString pedirNombreConDialogo(QWidget *padre, const QString &titulo, const QString &texto,
                               const QString &sugerido);
 
@@ -40,11 +40,16 @@ enum class FinCartas { Nada, Puestas, Jugar };
 FinCartas cartasConFotos(const AjustesCartas &a);
 
 // Chooser, progress and preview: the faces the player accepted, or nothing (the player stopped,
-// or a window said why).
+// or a window said why). A folder that gives no set is said, and another one may be chosen.
 std::optional<CartasPreparadas> leerFotosConVentanas(const AjustesCartas &a, QWidget *padre);
-// Writes the set into the library off the GUI thread, the windows painting meanwhile. Throws
-// ErrorCartas.
-InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre);
+// The new set's name, the photo folder's offered (a name the library refuses is said, under
+// `titulo`, and asked again); empty when the player cancelled.
+QString pedirNombreBaraja(const AjustesCartas &a, QWidget *padre, const QString &titulo,
+                          const QString &fotos);
+// Writes the set into the library off the GUI thread, a window saying so over `padre` and every
+// window painting meanwhile. Throws ErrorCartas.
+InformeCartas ponerSinParar(const AjustesCartas &a, const CartasPreparadas &p, const QString &nombre,
+                            QWidget *padre = nullptr);
 
 // The way back, in windows: asks, puts the set aside, says where it went.
 void volverConVentanas(const AjustesCartas &a);
@@ -52,5 +57,7 @@ void volverConVentanas(const AjustesCartas &a);
 // The window's sentence for a failure to put the set in place: a full disk, a data folder that
 // cannot be written, or the command's own line.
 QString textoNoSePone(const ErrorCartas &e, const QString &datos);
+// The command's own line below it, when the sentence is not that line already.
+QString detalleNoSePone(const ErrorCartas &e, const QString &datos);
 
 } // namespace brivanta

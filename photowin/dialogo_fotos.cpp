@@ -53,6 +53,24 @@ bool repetida(const QKeyEvent *e) {
 
 } // namespace
 
+QString partible(const QString &texto, int largo) {
+    QString t;
+    int seguidas = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        t += c;
+        seguidas = c.isSpace() ? 0 : seguidas + 1;
+        const QChar siguiente = i + 1 < texto.size() ? texto[i + 1] : QChar();
+        if (siguiente.isNull() || siguiente.isSpace())
+            continue;
+        if (c == u'/' || c == u'_' || c == u'-' || c == u'.' || seguidas >= largo) {
+            t += QChar(0x200B);
+            seguidas = 0;
+        }
+    }
+    return t;
+}
+
 DialogoFotos::DialogoFotos(const QString &titulo, QWidget *padre) : QDialog(padre) {
     setWindowTitle(titulo);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -108,10 +126,13 @@ bool DialogoFotos::eventFilter(QObject *obj, QEvent *e) {
         // A key held down since the window before repeats here: one Return that chose the folder
         // must not use the set and start a game too. (An access letter's ShortcutOverride is
         // taken below whatever it is, so Qt's mnemonic never clicks.)
-        if (e->type() == QEvent::KeyPress && repetida(k) && teclaQueActua(k)) {
+        if (e->type() == QEvent::KeyPress && repetida(k) &&
+            (teclaQueActua(k) || !pulsadas_.contains(k->key()))) {
             e->accept();
             return true;
         }
+        if (e->type() == QEvent::KeyPress && !repetida(k))
+            pulsadas_.insert(k->key());
         if (QAbstractButton *b = botonDeTecla(k)) {
             // Taken before Qt's own mnemonic, which clicks a moment later: the click is at once.
             if (e->type() == QEvent::KeyPress)

@@ -6,11 +6,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 
 class QAbstractButton;
 class QPushButton;
 
 namespace brivanta {
+
+// Break opportunities in words too long for a line (a path, "IMG_20240612_181502.jpg"): after
+// their punctuation and inside any run of `largo` letters, so a window is never wider than its
+// screen; never after a "/" with a space, which stays on its line.
+QString partible(const QString &texto, int largo = 20);
 
 class DialogoFotos : public QDialog {
     Q_OBJECT
@@ -34,6 +40,8 @@ private:
     bool teclaQueActua(const QKeyEvent *e) const;
 
     QPushButton *cancelar_ = nullptr;
+    // Keys first pressed in this window: only their repeats type.
+    QSet<int> pulsadas_;
 };
 
 } // namespace brivanta

@@ -29,8 +29,11 @@ QLabel *texto(QWidget *padre, const QString &nombre, const QString &t) {
     return l;
 }
 
-// A path's "/" and the space after it stay on one line: "Mis fotos/ 2024" never breaks there.
-QString sinCorteTrasBarra(QString t) { return t.replace(QLatin1String("/ "), QStringLiteral("/\u00A0")); }
+// A path's "/" and the space after it stay on one line: "Mis fotos/ 2024" never breaks there; a
+// path or a name longer than the line breaks inside.
+QString sinCorteTrasBarra(const QString &t) {
+    return partible(QString(t).replace(QLatin1String("/ "), QStringLiteral("/\u00A0")));
+}
 
 QDialogButtonBox *caja(QDialog *d) { return d->findChild<QDialogButtonBox *>(QStringLiteral("botones")); }
 

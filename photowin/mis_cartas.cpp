@@ -20,6 +20,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <new>
 
 namespace brivanta {
@@ -64,7 +65,6 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     lista_->setAccessibleName(QStringLiteral("Barajas"));
     lista_->setIconSize(QSize(kCarasTira * (kLadoTira + 4), kLadoTira));
     lista_->setSpacing(2);
-    lista_->setMinimumWidth(lista_->iconSize().width() + 260);
     texto->setBuddy(lista_);
 
     usar_ = new QPushButton(QStringLiteral("&Usar"), this);
@@ -102,6 +102,14 @@ MisCartas::MisCartas(AjustesCartas ajustes, QWidget *padre) : QDialog(padre), a_
     todo->addWidget(texto);
     todo->addLayout(fila);
     todo->addLayout(filaTamano);
+    // Within the screen's available area at any scale, a title bar allowed for: the list gives
+    // way and scrolls.
+    const QRect disponible = (padre ? padre->screen() : screen())->availableGeometry();
+    const QSize marco(fontMetrics().height(), 3 * fontMetrics().height());
+    const int resto = botones->sizeHint().width() + 2 * todo->contentsMargins().left() + fila->spacing();
+    lista_->setMinimumWidth(
+        std::clamp(disponible.width() - marco.width() - resto, 0, lista_->iconSize().width() + 260));
+    setMaximumSize(disponible.size() - marco);
 
     connect(usar_, &QPushButton::clicked, this, &MisCartas::usar);
     connect(nuevas, &QPushButton::clicked, this, &MisCartas::nuevas);
@@ -229,17 +237,9 @@ void MisCartas::nuevas() {
     const std::optional<CartasPreparadas> p = leerFotosConVentanas(a_, this);
     if (!p)
         return;
-    const QString nombre = a_.pedirNombre(this, QStringLiteral("Nuevas con fotos"),
-                                          QStringLiteral("&Nombre de la baraja:"), nombreParaFotos(p->fotos));
+    const QString nombre = pedirNombreBaraja(a_, this, kTitulo, p->fotos);
     if (nombre.isEmpty())
         return;
-    if (const QString razon = razonNombre(nombre); !razon.isEmpty()) {
-        mostrarError(this, kTitulo,
-                     frase(QStringLiteral("no se puede llamar «%1» a una baraja: %2; no se ha cambiado "
-                                          "nada")
-                               .arg(nombre, razon)));
-        return;
-    }
     InformeCartas informe;
     try {
         setEnabled(false);
@@ -247,8 +247,7 @@ void MisCartas::nuevas() {
         setEnabled(true);
     } catch (const ErrorCartas &e) {
         setEnabled(true);
-        mostrarError(this, kTitulo, textoNoSePone(e, a_.datos),
-                     e.error() != 0 ? frase(e.texto()) : QString());
+        mostrarError(this, kTitulo, textoNoSePone(e, a_.datos), detalleNoSePone(e, a_.datos));
         recargar({});
         return;
     } catch (const std::bad_alloc &) {

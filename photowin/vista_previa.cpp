@@ -60,22 +60,6 @@ QAccessibleInterface *fabricaNombres(const QString &clase, QObject *o) {
     return nullptr;
 }
 
-// Break opportunities in a name without spaces ("IMG_20240612_181502.jpg"): after its
-// punctuation, and inside any run too long for a line.
-QString partible(const QString &nombre) {
-    QString t;
-    int seguidas = 0;
-    for (const QChar c : nombre) {
-        t += c;
-        seguidas = c.isSpace() ? 0 : seguidas + 1;
-        if (c == u'_' || c == u'-' || c == u'.' || seguidas >= 8) {
-            t += QChar(0x200B);
-            seguidas = 0;
-        }
-    }
-    return t;
-}
-
 } // namespace
 
 QString nombreAccesible(int, const QString &foto) {
@@ -130,7 +114,7 @@ void ponerCara(QGridLayout *celdas, const CartasPreparadas &p, int k, int column
     nombre->setObjectName(QStringLiteral("nombre%1").arg(k, 2, 10, QLatin1Char('0')));
     nombre->setTextFormat(Qt::PlainText);
     nombre->setWordWrap(true);
-    nombre->setText(partible(fotos::nombreEnLinea(foto)));
+    nombre->setText(partible(fotos::nombreEnLinea(foto), 8));
     nombre->setToolTip(foto);
     nombre->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     nombre->setFixedWidth(ancho);
@@ -151,11 +135,13 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     }();
     (void)fabrica;
     auto *todo = new QVBoxLayout(this);
-    todo->addWidget(texto(this, QStringLiteral("cabecera"),
-                          QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no se ha "
-                                         "cambiado nada.")
-                              .arg(QDir::toNativeSeparators(p.fotos))));
-    todo->addWidget(caras(p), 1);
+    todo->addWidget(
+        texto(this, QStringLiteral("cabecera"),
+              partible(QStringLiteral("Estas son las cartas hechas con las fotos de %1. Todavía no "
+                                      "se ha cambiado nada.")
+                           .arg(QDir::toNativeSeparators(p.fotos)))));
+    QScrollArea *vista = caras(p);
+    todo->addWidget(vista, 1);
     todo->addWidget(texto(this, QStringLiteral("delJuego"), textoDelJuego(p)));
     if (!p.omitidas.isEmpty())
         ponerOmitidas(todo, p.omitidas);
@@ -170,6 +156,10 @@ VistaPrevia::VistaPrevia(const CartasPreparadas &p, QWidget *padre)
     connect(usar_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancelar, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
     todo->addWidget(botones);
+    // The texts wrap at the faces' width and keep the height that takes: a window laid out by
+    // their one-line height drew the faces' frame over them.
+    for (QLabel *l : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+        l->setMinimumHeight(l->heightForWidth(vista->width()));
     usar_->setFocus();
 }
 

@@ -9,10 +9,14 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 
@@ -98,6 +102,19 @@ class PruebaMisCartas : public QObject {
     Biblioteca biblioteca() const { return Biblioteca(a_.datos, a_.instaladas); }
 
 private slots:
+    // The screen the run was set up for (BRIVANTA_PANTALLA, "640x480@2"), so a run meant to be at
+    // scale 2 is.
+    void initTestCase() {
+        const QString esperada = qEnvironmentVariable("BRIVANTA_PANTALLA");
+        const QScreen *s = QGuiApplication::primaryScreen();
+        const QString real = QStringLiteral("%1x%2@%3")
+                                 .arg(s->geometry().width())
+                                 .arg(s->geometry().height())
+                                 .arg(s->devicePixelRatio());
+        if (!esperada.isEmpty())
+            QCOMPARE(real, esperada);
+    }
+
     void init() {
         tmp_ = std::make_unique<QTemporaryDir>();
         a_ = {};
@@ -248,6 +265,114 @@ private slots:
         QCOMPARE(filas(v.lista()), (QStringList{Biblioteca::nombreDelJuego(), QStringLiteral("Abuela"),
                                                 QStringLiteral("Cádiz"), QStringLiteral("Clase")}));
         QCOMPARE(biblioteca().listar().at(2).fotos, 5);
+    }
+
+    // A folder with no photo the set can use is said, and the chooser opens again.
+    void nuevasTrasUnaCarpetaSinFotos() {
+        int veces = 0;
+        a_.elegir = [&veces](QWidget *) {
+            return ++veces == 1 ? QStringLiteral("/x/notas") : QStringLiteral("/x/Playa");
+        };
+        a_.preparar = [](const QString &fotos, const brivanta::AvanceCartas &) {
+            if (fotos.endsWith(QLatin1String("notas")))
+                throw brivanta::ErrorCartas(
+                    QStringLiteral("ningún fichero de /x/notas es una foto que se pueda "
+                                   "usar; no se ha cambiado nada"),
+                    0, brivanta::Cambios::Ninguno);
+            return preparadas(2, fotos);
+        };
+        nombrePedido_ = QStringLiteral("Playa");
+        brivanta::MisCartas v(a_);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        Respuestas r;
+        r.luego(QStringLiteral("errorFotos"), QStringLiteral("si"))
+            .luego(QStringLiteral("vistaPrevia"), QStringLiteral("usar"))
+            .luego(QStringLiteral("mensajeFotos"), QStringLiteral("no"));
+        boton(&v, "nuevas")->click();
+        QVERIFY2(r.terminado(), qPrintable(r.vistas.join(u',')));
+        QCOMPARE(veces, 2);
+        QCOMPARE(sugerido_, QStringLiteral("Playa"));
+        QCOMPARE(biblioteca().enUso(), QStringLiteral("Playa"));
+    }
+
+    // The window keeps painting while the new set is flushed: the flush is held until it has.
+    void laVentanaSePintaMientrasSeGuarda() {
+        a_.elegir = [](QWidget *) { return QStringLiteral("/x/Playa"); };
+        a_.preparar = [](const QString &fotos, const brivanta::AvanceCartas &) {
+            return preparadas(2, fotos);
+        };
+        QSemaphore seguir;
+        std::atomic<bool> dentro{false};
+        std::atomic<bool> atascada{false};
+        a_.sistema.syncfs = [real = a_.sistema.syncfs, &seguir, &dentro, &atascada](const std::string &c) {
+            dentro = true;
+            if (!seguir.tryAcquire(1, 10'000))
+                atascada = true;
+            dentro = false;
+            return real(c);
+        };
+        brivanta::MisCartas v(a_);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        struct Pintadas : QObject {
+            std::atomic<bool> *dentro;
+            QSemaphore *seguir;
+            int veces = 0;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint && *dentro && ++veces == 2)
+                    seguir->release();
+                return false;
+            }
+        } pintadas;
+        pintadas.dentro = &dentro;
+        pintadas.seguir = &seguir;
+        v.installEventFilter(&pintadas);
+        // Asks for a paint now and then; only a running event loop delivers it.
+        QTimer reloj;
+        reloj.setInterval(2);
+        QObject::connect(&reloj, &QTimer::timeout, &v, [&v] { v.update(); });
+        reloj.start();
+        Respuestas r;
+        r.luego(QStringLiteral("vistaPrevia"), QStringLiteral("usar"))
+            .luego(QStringLiteral("mensajeFotos"), QStringLiteral("no"));
+        boton(&v, "nuevas")->click();
+        QVERIFY2(r.terminado(), qPrintable(r.vistas.join(u',')));
+        QVERIFY2(!atascada, "the window was never painted while the set was flushed");
+        QVERIFY(pintadas.veces >= 2);
+        QCOMPARE(biblioteca().enUso(), nombrePedido_);
+    }
+
+    // The window fits the screen's available area, whatever the scale (the test runs at 2 on a
+    // 640-pixel-wide screen too): rows with long names stay within it, every button on it.
+    void cabeEnLaPantalla() {
+        Biblioteca b = biblioteca();
+        for (int i = 0; i < 12; ++i)
+            b.anadir(preparadas(2),
+                     QStringLiteral("Excursión de fin de curso de la clase %1 del colegio").arg(i));
+        brivanta::MisCartas v(a_);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const QRect disponible = v.screen()->availableGeometry();
+        QVERIFY2(disponible.contains(v.frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2 at %3,%4 on %5 x %6")
+                                .arg(v.frameGeometry().width())
+                                .arg(v.frameGeometry().height())
+                                .arg(v.x())
+                                .arg(v.y())
+                                .arg(disponible.width())
+                                .arg(disponible.height())));
+        for (QPushButton *p : v.findChildren<QPushButton *>())
+            QVERIFY2(disponible.contains(QRect(p->mapToGlobal(QPoint()), p->size())),
+                     qPrintable(p->objectName()));
+        // Nothing drawn over another.
+        const QList<QWidget *> partes = v.findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (qsizetype i = 0; i < partes.size(); ++i)
+            for (qsizetype j = i + 1; j < partes.size(); ++j)
+                QVERIFY2(!partes[i]->geometry().intersects(partes[j]->geometry()),
+                         qPrintable(partes[i]->objectName() + u' ' + partes[j]->objectName()));
+        // The list scrolls rather than grow past the screen.
+        QVERIFY(v.lista()->verticalScrollBar()->maximum() > 0);
     }
 
     void lasTeclas() {

@@ -27,12 +27,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSemaphore>
+#include <QSizeGrip>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <functional>
@@ -187,6 +190,30 @@ bool sinPulsar(QWidget *v) {
     return std::none_of(botones.begin(), botones.end(), [](const QPushButton *b) { return b->isDown(); });
 }
 
+// Empty when the window and each of its buttons lie within its screen's available area and no
+// part of it is drawn over another (a text over the faces' frame); else what is wrong.
+QString fueraDeLaPantalla(QWidget *v) {
+    const QRect disponible = v->screen()->availableGeometry();
+    const auto donde = [](const QRect &r) {
+        return QStringLiteral("%1 x %2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+    };
+    if (!disponible.contains(v->frameGeometry()))
+        return QStringLiteral("window %1 on %2").arg(donde(v->frameGeometry()), donde(disponible));
+    for (QPushButton *b : v->findChildren<QPushButton *>())
+        if (!disponible.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+            return QStringLiteral("button %1 off the screen").arg(b->objectName());
+    QList<QWidget *> partes;
+    // The size grip lies in its corner over the rest by design.
+    for (QWidget *w : v->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && !qobject_cast<QSizeGrip *>(w))
+            partes.append(w);
+    for (qsizetype i = 0; i < partes.size(); ++i)
+        for (qsizetype j = i + 1; j < partes.size(); ++j)
+            if (partes[i]->geometry().intersects(partes[j]->geometry()))
+                return partes[i]->objectName() + QStringLiteral(" over ") + partes[j]->objectName();
+    return {};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Tecla)
@@ -203,10 +230,27 @@ class PruebaVentanasFotos : public QObject {
         a.datos = datos_;
         a.instaladas = kInstaladas;
         a.elegir = [f = fotos_](QWidget *) { return f; };
+        // The name offered is taken.
+        a.pedirNombre = [](QWidget *, const QString &, const QString &, const QString &sugerido) {
+            return sugerido;
+        };
         return a;
     }
 
 private slots:
+    // The screen the run was set up for (BRIVANTA_PANTALLA, "640x480@2"), so a run meant to be at
+    // scale 2 is.
+    void initTestCase() {
+        const QString esperada = qEnvironmentVariable("BRIVANTA_PANTALLA");
+        const QScreen *s = QGuiApplication::primaryScreen();
+        const QString real = QStringLiteral("%1x%2@%3")
+                                 .arg(s->geometry().width())
+                                 .arg(s->geometry().height())
+                                 .arg(s->devicePixelRatio());
+        if (!esperada.isEmpty())
+            QCOMPARE(real, esperada);
+    }
+
     void init() {
         QVERIFY(tmp_.isValid());
         const QString caso = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
@@ -496,6 +540,11 @@ private slots:
             << QStringLiteral("datos bajo un fichero")
             << QStringLiteral("No se puede escribir en la carpeta de datos del juego");
         QTest::newRow("full disk") << QStringLiteral("disco lleno") << QStringLiteral("El disco está lleno");
+        // The set is in the library when the link fails: the window says so, and never that
+        // nothing changed.
+        QTest::newRow("set added, not chosen")
+            << QStringLiteral("sin enlace")
+            << QStringLiteral("está en Mis cartas, pero no se ha podido elegir");
     }
 
     void losErroresSonVentanas() {
@@ -528,6 +577,16 @@ private slots:
                 }
                 return real(ruta, datos);
             };
+        if (caso == QLatin1String("sin enlace"))
+            a.sistema.symlink = [real = a.sistema.symlink](const std::string &destino,
+                                                           const std::string &enlace) {
+                if (destino.starts_with("cartas/")) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return real(destino, enlace);
+            };
+        const bool nada = caso != QLatin1String("sin enlace");
         const QStringList antes = prueba::instantanea(datos_);
         QString dicho;
         QString dibujo;
@@ -536,16 +595,28 @@ private slots:
             g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"));
         g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
             dicho = v->windowTitle() + u'|' + ::texto(v, "texto");
+            // The command's line below, when it is not the sentence already.
+            const QString detalle = ::texto(v, "detalle");
+            QVERIFY2(detalle != ::texto(v, "texto"), qPrintable(detalle));
             dibujo = nombreDelDibujo(v);
-            boton(v, "si")->click();
+            // A folder that gave no set offers another; the player gives up here.
+            QCOMPARE(boton(v, "si")->text(),
+                     vistaPrevia ? QStringLiteral("&Aceptar") : QStringLiteral("&Elegir otra carpeta"));
+            boton(v, vistaPrevia ? "si" : "no")->click();
         });
         QCOMPARE(cartasConFotos(a), FinCartas::Nada);
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
         QVERIFY2(dicho.startsWith(QLatin1String("Cartas con mis fotos|")), qPrintable(dicho));
         QVERIFY2(dicho.contains(texto), qPrintable(dicho));
-        QVERIFY2(dicho.contains(QLatin1String("o se ha cambiado nada")), qPrintable(dicho));
+        QCOMPARE(dicho.contains(QLatin1String("o se ha cambiado nada")), nada);
         QCOMPARE(dibujo, QStringLiteral("Error"));
-        QCOMPARE(prueba::instantanea(datos_), antes);
+        if (nada) {
+            QCOMPARE(prueba::instantanea(datos_), antes);
+            return;
+        }
+        const Biblioteca b(datos_, kInstaladas);
+        QCOMPARE(b.listar().size(), 2);
+        QCOMPARE(b.enUso(), Biblioteca::nombreDelJuego());
     }
 
     // The preview answers the keyboard: Return uses the set, Esc cancels, and each button its
@@ -666,15 +737,244 @@ private slots:
                     teclaDelSistema(v, QEvent::KeyPress, intro, false, reloj += 300);
             };
         };
+        // The key held in the preview is still held when the name is asked: it neither types
+        // into the name nor answers.
+        AjustesCartas a = ajustes();
+        a.pedirNombre = pedirNombreConDialogo;
+        QString nombre;
         Guion g;
         g.luego(QStringLiteral("vistaPrevia"), sostenida(enLaVista))
+            .luego(QStringLiteral("nombreBaraja"),
+                   [&, enNombre = sostenida(enLaVista)](QWidget *v) {
+                       nombre = v->findChild<QLineEdit *>(QStringLiteral("nombre"))->text();
+                       enNombre(v);
+                   })
             .luego(QStringLiteral("mensajeFotos"), sostenida(enLaPregunta));
-        QCOMPARE(cartasConFotos(ajustes()), FinCartas::Jugar);
+        QCOMPARE(cartasConFotos(a), FinCartas::Jugar);
         QVERIFY2(g.terminado(), qPrintable(g.atasco()));
-        QCOMPARE(quedan, (QList<bool>{true, true}));
+        QCOMPARE(quedan, (QList<bool>{true, true, true}));
+        QCOMPARE(nombre, QStringLiteral("fotos"));
+        QCOMPARE(Biblioteca(datos_, kInstaladas).enUso(), QStringLiteral("fotos"));
         QVERIFY(QFileInfo(en(datos_, QStringLiteral("Graphics")))
                     .canonicalFilePath()
                     .startsWith(QFileInfo(en(datos_, QStringLiteral("cartas"))).canonicalFilePath() + u'/'));
+    }
+
+    // A folder that gives no set is said, and the chooser opens again: the set is made from the
+    // folder chosen then. Giving up there changes nothing.
+    void otraCarpetaTrasNingunaFoto_data() {
+        QTest::addColumn<bool>("otra");
+        QTest::newRow("another folder") << true;
+        QTest::newRow("given up") << false;
+    }
+
+    void otraCarpetaTrasNingunaFoto() {
+        QFETCH(bool, otra);
+        const QString notas = en(QFileInfo(fotos_).path(), QStringLiteral("notas"));
+        QVERIFY(QDir().mkpath(notas));
+        llenar(notas, {QStringLiteral("a.txt")});
+        llenar(fotos_, {QStringLiteral("a.png"), QStringLiteral("b.jpg")});
+        const QStringList antes = prueba::instantanea(datos_);
+        AjustesCartas a = ajustes();
+        QStringList elegidas{notas, fotos_};
+        int veces = 0;
+        a.elegir = [&](QWidget *) { return elegidas.value(veces++); };
+        QString dicho;
+        Guion g;
+        g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
+            dicho = texto(v, "texto");
+            boton(v, otra ? "si" : "no")->click();
+        });
+        if (otra)
+            g.luego(QStringLiteral("vistaPrevia"), pulsar("usar"))
+                .luego(QStringLiteral("mensajeFotos"), pulsar("no"));
+        QCOMPARE(cartasConFotos(a), otra ? FinCartas::Puestas : FinCartas::Nada);
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
+        QVERIFY2(dicho.contains(QLatin1String("es una foto que se pueda usar")), qPrintable(dicho));
+        QCOMPARE(veces, otra ? 2 : 1);
+        if (otra)
+            QCOMPARE(Biblioteca(datos_, kInstaladas).enUso(), QStringLiteral("fotos"));
+        else
+            QCOMPARE(prueba::instantanea(datos_), antes);
+    }
+
+    // The set's name is asked after the preview, in Qt's line dialog, the photo folder's name
+    // offered; a name the library refuses is said and asked again; cancelled, nothing is made.
+    void elNombreSePideTrasLaVistaPrevia_data() {
+        QTest::addColumn<QStringList>("escritos"); // typed in turn; empty: cancelled
+        QTest::addColumn<QString>("puesta");       // the set in use at the end; empty: nothing made
+        QTest::newRow("offered name") << QStringList{QString()} << QStringLiteral("fotos");
+        QTest::newRow("refused, then another")
+            << QStringList{QStringLiteral("a/b"), QStringLiteral("Playa 2026")}
+            << QStringLiteral("Playa 2026");
+        QTest::newRow("cancelled") << QStringList{QStringLiteral("<cancel>")} << QString();
+        // Emptied, Return waits for a name.
+        QTest::newRow("emptied, then typed")
+            << QStringList{QStringLiteral("<empty>Playa")} << QStringLiteral("Playa");
+    }
+
+    void elNombreSePideTrasLaVistaPrevia() {
+        QFETCH(QStringList, escritos);
+        QFETCH(QString, puesta);
+        llenar(fotos_, {QStringLiteral("a.png")});
+        const QStringList antes = prueba::instantanea(datos_);
+        AjustesCartas a = ajustes();
+        a.pedirNombre = pedirNombreConDialogo;
+        QStringList ofrecidos;
+        QStringList errores;
+        // Each window on the screen, whatever its scale (this test runs at 2 too).
+        QStringList fuera;
+        const auto cabe = [&fuera](QWidget *v) {
+            if (const QString f = fueraDeLaPantalla(v); !f.isEmpty())
+                fuera.append(v->objectName() + u' ' + f);
+        };
+        Guion g;
+        g.luego(QStringLiteral("vistaPrevia"), [&](QWidget *v) {
+            cabe(v);
+            boton(v, "usar")->click();
+        });
+        for (qsizetype i = 0; i < escritos.size(); ++i) {
+            g.luego(QStringLiteral("nombreBaraja"), [&, i](QWidget *v) {
+                cabe(v);
+                auto *linea = v->findChild<QLineEdit *>(QStringLiteral("nombre"));
+                ofrecidos.append(linea->text());
+                if (escritos[i] == QLatin1String("<cancel>"))
+                    return QTest::keyClick(linea, Qt::Key_Escape);
+                if (escritos[i].startsWith(QLatin1String("<empty>"))) {
+                    QTest::keyClick(linea, Qt::Key_Backspace);
+                    QTest::keyClick(linea, Qt::Key_Space);
+                    QTest::keyClick(linea, Qt::Key_Return);
+                    QVERIFY2(v->isVisible(), "an empty name was taken as an answer");
+                    QTest::keyClick(linea, Qt::Key_Backspace);
+                    QTest::keyClicks(linea, escritos[i].mid(7));
+                    return QTest::keyClick(linea, Qt::Key_Return);
+                }
+                if (!escritos[i].isEmpty()) {
+                    // Typed over the name offered, which is chosen.
+                    QVERIFY(linea->hasSelectedText() && linea->selectedText() == linea->text());
+                    QTest::keyClicks(linea, escritos[i]);
+                }
+                QTest::keyClick(linea, Qt::Key_Return);
+            });
+            if (i + 1 < escritos.size())
+                g.luego(QStringLiteral("errorFotos"), [&](QWidget *v) {
+                    cabe(v);
+                    errores.append(texto(v, "texto"));
+                    boton(v, "si")->click();
+                });
+        }
+        if (!puesta.isEmpty())
+            g.luego(QStringLiteral("mensajeFotos"), pulsar("no"));
+        QCOMPARE(cartasConFotos(a), puesta.isEmpty() ? FinCartas::Nada : FinCartas::Puestas);
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
+        QVERIFY2(fuera.isEmpty(), qPrintable(fuera.join(u'\n')));
+        QCOMPARE(ofrecidos.value(0), QStringLiteral("fotos"));
+        // Asked again with the name as typed.
+        for (qsizetype i = 1; i < ofrecidos.size(); ++i)
+            QCOMPARE(ofrecidos[i], escritos[i - 1]);
+        QCOMPARE(errores.size(), escritos.size() - 1);
+        for (const QString &e : std::as_const(errores))
+            QVERIFY2(e.startsWith(QStringLiteral("No se puede llamar «")), qPrintable(e));
+        if (puesta.isEmpty()) {
+            QCOMPARE(prueba::instantanea(datos_), antes);
+            return;
+        }
+        const Biblioteca b(datos_, kInstaladas);
+        QCOMPARE(b.enUso(), puesta);
+        QCOMPARE(b.listar().size(), 2);
+    }
+
+    // The set is written and flushed off the window's thread, a window saying so: the event loop
+    // runs meanwhile and paints it (the flush is held until it has).
+    void laEscrituraDejaCorrerLasVentanas() {
+        llenar(fotos_, {QStringLiteral("a.png")});
+        AjustesCartas a = ajustes();
+        QSemaphore seguir;
+        std::atomic<bool> dentro{false};
+        std::atomic<bool> atascada{false};
+        a.sistema.syncfs = [real = a.sistema.syncfs, &seguir, &dentro,
+                            &atascada](const std::string &carpeta) {
+            dentro = true;
+            if (!seguir.tryAcquire(1, 10'000))
+                atascada = true;
+            dentro = false;
+            return real(carpeta);
+        };
+        // While the flush is held, the window that says so is asked to paint now and then: the
+        // flush goes on once it has painted twice.
+        struct Pintadas : QObject {
+            int veces = 0;
+            QSemaphore *seguir = nullptr;
+            bool eventFilter(QObject *, QEvent *e) override {
+                if (e->type() == QEvent::Paint && ++veces == 2)
+                    seguir->release();
+                return false;
+            }
+        } pintadas;
+        pintadas.seguir = &seguir;
+        QString dicho;
+        QTimer reloj;
+        reloj.setInterval(2);
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            auto *w = qobject_cast<QDialog *>(modalArriba());
+            if (!dentro || !w || w->objectName() != QLatin1String("guardandoFotos"))
+                return;
+            if (dicho.isEmpty()) {
+                dicho = w->findChild<QLabel *>()->text();
+                w->installEventFilter(&pintadas);
+            }
+            w->update();
+        });
+        Guion g;
+        g.luego(QStringLiteral("vistaPrevia"), [&](QWidget *v) {
+            reloj.start();
+            boton(v, "usar")->click();
+        });
+        g.luego(QStringLiteral("mensajeFotos"), pulsar("no"));
+        QCOMPARE(cartasConFotos(a), FinCartas::Puestas);
+        QVERIFY2(g.terminado(), qPrintable(g.atasco()));
+        QVERIFY2(!atascada, "the window was never painted while the set was flushed");
+        QCOMPARE(dicho, QStringLiteral("Guardando las cartas nuevas en Mis cartas…"));
+        QVERIFY(pintadas.veces >= 2);
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A path in a question wraps, but never at the space after a "/": "Mis fotos/ 2024" is one
+    // folder's name, not two words.
+    void unaRutaNoSeCortaTrasLaBarra() {
+        QString ruta = QStringLiteral("/home/ana");
+        for (int i = 0; i < 12; ++i)
+            ruta += QStringLiteral("/ fotos de %1/ año %1").arg(2010 + i);
+        Mensaje m(Mensaje::Tipo::Pregunta, QStringLiteral("Cartas con mis fotos"),
+                  QStringLiteral("¿Usar las fotos de %1?").arg(ruta), {}, nullptr);
+        m.botonSi(QStringLiteral("&Sí"));
+        m.botonNo(QStringLiteral("&No"));
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QVERIFY2(fueraDeLaPantalla(&m).isEmpty(), qPrintable(fueraDeLaPantalla(&m)));
+        auto *l = m.findChild<QLabel *>(QStringLiteral("texto"));
+        QVERIFY(l);
+        // The label's own lines, laid out as it lays them out.
+        const QString t = l->text();
+        QTextLayout capa(t, l->font());
+        QTextOption opcion;
+        opcion.setWrapMode(QTextOption::WordWrap);
+        capa.setTextOption(opcion);
+        capa.beginLayout();
+        QStringList cortes;
+        for (QTextLine linea = capa.createLine(); linea.isValid(); linea = capa.createLine()) {
+            linea.setLineWidth(l->contentsRect().width());
+            const int fin = linea.textStart() + linea.textLength();
+            if (fin < t.size() && t[fin - 2] == u'/' && t[fin - 1].isSpace())
+                cortes.append(t.mid(fin - 12, 12));
+        }
+        capa.endLayout();
+        QVERIFY(capa.lineCount() > 3);
+        QVERIFY2(cortes.isEmpty(), qPrintable(cortes.join(u'|')));
+        // Read as typed: the path is the player's.
+        QCOMPARE(QString(t).remove(QChar(0x200B)).replace(QChar(0x00A0), u' '),
+                 QStringLiteral("¿Usar las fotos de %1?").arg(ruta));
+        m.close();
     }
 
     // An error with a reason for each of 300 clips stays within an 800 × 600 screen: the reasons
@@ -685,16 +985,24 @@ private slots:
         QStringList razones;
         for (int i = 1; i <= 300; ++i)
             razones.append(QStringLiteral("clip%1.mp4: es un vídeo, no una foto").arg(i));
+        // A path wider than the screen, in one word: broken inside, never cut off.
+        const QString ruta =
+            QStringLiteral("/home/ana/Vacaciones_en_la_playa_de_Cádiz_con_los_abuelos_los_tíos_y_"
+                           "los_primos_en_agosto_de_2024_fotos_del_móvil");
         Mensaje m(Mensaje::Tipo::Error, QStringLiteral("Cartas con mis fotos"),
-                  QStringLiteral("No se puede."), razones.join(u'\n'), nullptr);
+                  QStringLiteral("No se puede leer %1.").arg(ruta), razones.join(u'\n'), nullptr);
         QPushButton *aceptar = m.botonSi(QStringLiteral("&Aceptar"));
         m.show();
         QVERIFY(QTest::qWaitForWindowExposed(&m));
-        QVERIFY2(m.height() <= disponible.height() && m.width() <= disponible.width(),
-                 qPrintable(QStringLiteral("%1 x %2").arg(m.width()).arg(m.height())));
+        QVERIFY2(fueraDeLaPantalla(&m).isEmpty(), qPrintable(fueraDeLaPantalla(&m)));
         QVERIFY(m.rect().contains(QRect(aceptar->mapTo(&m, QPoint()), aceptar->size())));
         auto *desplazar = m.findChild<QScrollArea *>(QStringLiteral("desplazar"));
         QVERIFY(desplazar && desplazar->verticalScrollBar()->maximum() > 0);
+        const auto *t = m.findChild<QLabel *>(QStringLiteral("texto"));
+        QVERIFY2(t->minimumSizeHint().width() <= desplazar->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(t->minimumSizeHint().width())
+                                .arg(desplazar->viewport()->width())));
         m.close();
     }
 
@@ -702,7 +1010,9 @@ private slots:
     // shows whole, over lines, and a screen reader reads each face once, by its name.
     void laVistaPreviaCabeYLeeCadaCaraUnaVez() {
         CartasPreparadas p;
-        p.fotos = fotos_;
+        // A folder's name far wider than the screen, in one word.
+        p.fotos = en(fotos_, QStringLiteral("Vacaciones_en_la_playa_de_Cádiz_con_los_abuelos_los_tíos_y_los_"
+                                            "primos_en_agosto_de_2024_fotos_del_móvil_de_la_abuela"));
         for (int k = 1; k <= kCarasBaraja; ++k) {
             fotos::Tamanos t;
             for (std::size_t i = 0; i < t.size(); ++i) {
@@ -721,9 +1031,7 @@ private slots:
         VistaPrevia v(p);
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
-        const QRect disponible = v.screen()->availableGeometry();
-        QVERIFY2(v.height() <= disponible.height() && v.width() <= disponible.width(),
-                 qPrintable(QStringLiteral("%1 x %2").arg(v.width()).arg(v.height())));
+        QVERIFY2(fueraDeLaPantalla(&v).isEmpty(), qPrintable(fueraDeLaPantalla(&v)));
         QVERIFY(v.rect().contains(QRect(v.botonUsar()->mapTo(&v, QPoint()), v.botonUsar()->size())));
         for (int k = 1; k <= kCarasBaraja; ++k) {
             const QString n = QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
@@ -760,9 +1068,21 @@ private slots:
         QVERIFY(!(modelo->flags(foto) & Qt::ItemIsEnabled));
         QVERIFY(modelo->flags(viaje) & Qt::ItemIsEnabled);
         QCOMPARE(modelo->type(viaje), QStringLiteral("Carpeta"));
+        // Its column headers too, from Qt's Spanish texts as the game loads them.
+        QVERIFY(cargarTraduccionQt(*QCoreApplication::instance()));
+        QStringList cabeceras;
+        for (int c = 0; c < modelo->columnCount(); ++c)
+            cabeceras.append(modelo->headerData(c, Qt::Horizontal).toString());
+        QCOMPARE(cabeceras.mid(0, 3),
+                 (QStringList{QStringLiteral("Nombre"), QStringLiteral("Tamaño"), QStringLiteral("Tipo")}));
         QCOMPARE(modelo->type(foto), QStringLiteral("Imagen JPG"));
         QCOMPARE(tipoEnEspanol(QFileInfo(en(fotos_, QStringLiteral("nota.txt")))),
                  QStringLiteral("Fichero TXT"));
+        // On the screen, whatever its scale (this test runs at 2 too).
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY2(fueraDeLaPantalla(&d).isEmpty(), qPrintable(fueraDeLaPantalla(&d)));
+        d.close();
     }
 
     // Qt's own texts come in Spanish: standard buttons and an edit box's context menu.
