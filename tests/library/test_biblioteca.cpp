@@ -4,6 +4,7 @@
 // and nothing hidden, two runs at once, names, and the trash.
 #include "biblioteca.h"
 #include "caras.h"
+#include "fotos.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 
 using brivanta::Biblioteca;
 using brivanta::ErrorCartas;
+
+using prueba::preparadas;
 
 namespace {
 
@@ -58,22 +61,6 @@ bool esEntera(const QString &carpeta) {
         if (!QFileInfo(en(carpeta, f)).isFile())
             return false;
     return QFileInfo(en(carpeta, QStringLiteral("caras.txt"))).isFile();
-}
-
-brivanta::CartasPreparadas preparadas(int n, QRgb color = qRgb(200, 30, 30)) {
-    brivanta::CartasPreparadas p;
-    p.fotos = QStringLiteral("/fotos/Clase");
-    for (int k = 0; k < n; ++k) {
-        std::array<QImage, 3> cara;
-        for (std::size_t d = 0; d < 3; ++d) {
-            cara[d] =
-                QImage(static_cast<int>(d + 1) * 32, static_cast<int>(d + 1) * 32, QImage::Format_RGB32);
-            cara[d].fill(color);
-        }
-        p.caras.push_back(cara);
-        p.usadas.append(QStringLiteral("foto%1.jpg").arg(k + 1));
-    }
-    return p;
 }
 
 // The seam as it is, stopped after `limite` calls that change the disk: every later call does
@@ -383,7 +370,7 @@ private slots:
     void quitarLlevaALaPapelera() {
         Biblioteca b(datos_, instaladas_);
         b.ordenar();
-        const QString puesto = b.anadir(preparadas(4, qRgb(1, 2, 3)), QStringLiteral("Para quitar"));
+        const QString puesto = b.anadir(preparadas(4, {}, qRgb(1, 2, 3)), QStringLiteral("Para quitar"));
         b.usar(puesto);
         const QByteArray antes = firma(en(b.carpetaCartas(), puesto));
         b.quitar(puesto);

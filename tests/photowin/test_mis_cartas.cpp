@@ -2,6 +2,7 @@
 // The window "Mis cartas" on the offscreen platform, over a library in a temporary folder: the
 // list and what a screen reader reads of it, the four buttons, Return, Esc and access letters.
 #include "biblioteca.h"
+#include "fotos.h"
 #include "mis_cartas.h"
 
 #include <QAccessible>
@@ -22,25 +23,11 @@
 
 using brivanta::Biblioteca;
 
+using prueba::preparadas;
+
 namespace {
 
 const QString kInstaladas = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
-
-brivanta::CartasPreparadas preparadas(int n, const QString &fotos = QStringLiteral("/fotos/x")) {
-    brivanta::CartasPreparadas p;
-    p.fotos = fotos;
-    for (int k = 0; k < n; ++k) {
-        std::array<QImage, 3> cara;
-        for (std::size_t d = 0; d < 3; ++d) {
-            cara[d] =
-                QImage(static_cast<int>(d + 1) * 32, static_cast<int>(d + 1) * 32, QImage::Format_RGB32);
-            cara[d].fill(QColor::fromHsv(k * 30 % 360, 200, 200));
-        }
-        p.caras.push_back(cara);
-        p.usadas.append(QStringLiteral("foto%1.jpg").arg(k + 1));
-    }
-    return p;
-}
 
 // Answers the modal windows in order, by their object name and the button pressed.
 class Respuestas {

@@ -3,6 +3,7 @@
 // place), the default for a set of photos on each screen, and "Tamaño del tablero" in "Mis
 // cartas" on a 1600 x 900 offscreen screen, where Doble fits and Triple does not.
 #include "biblioteca.h"
+#include "fotos.h"
 #include "mis_cartas.h"
 #include "tablero.h"
 
@@ -24,25 +25,11 @@ using brivanta::TamanoTablero;
 
 Q_DECLARE_METATYPE(TamanoTablero)
 
+using prueba::preparadas;
+
 namespace {
 
 const QString kInstaladas = QStringLiteral(BRIVANTA_GRAPHICS_DIR);
-
-brivanta::CartasPreparadas preparadas(int n) {
-    brivanta::CartasPreparadas p;
-    p.fotos = QStringLiteral("/fotos/Clase");
-    for (int k = 0; k < n; ++k) {
-        std::array<QImage, 3> cara;
-        for (std::size_t d = 0; d < 3; ++d) {
-            cara[d] =
-                QImage(static_cast<int>(d + 1) * 32, static_cast<int>(d + 1) * 32, QImage::Format_RGB32);
-            cara[d].fill(QColor::fromHsv(k * 30 % 360, 200, 200));
-        }
-        p.caras.push_back(cara);
-        p.usadas.append(QStringLiteral("foto%1.jpg").arg(k + 1));
-    }
-    return p;
-}
 
 QByteArray contenido(const QString &ruta) {
     QFile f(ruta);
