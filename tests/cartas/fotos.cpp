@@ -231,20 +231,4 @@ QStringList instantanea(const QString &carpeta, int niveles) {
     return r;
 }
 
-brivanta::CartasPreparadas preparadas(int n, const QString &fotos, std::optional<QRgb> color) {
-    brivanta::CartasPreparadas p;
-    p.fotos = fotos;
-    for (int k = 0; k < n; ++k) {
-        std::array<QImage, 3> cara;
-        for (std::size_t d = 0; d < 3; ++d) {
-            const int lado = static_cast<int>(d + 1) * 32;
-            cara[d] = QImage(lado, lado, QImage::Format_RGB32);
-            cara[d].fill(color ? QColor(*color) : QColor::fromHsv(k * 30 % 360, 200, 200));
-        }
-        p.caras.push_back(cara);
-        p.usadas.append(QStringLiteral("foto%1.jpg").arg(k + 1));
-    }
-    return p;
-}
-
 } // namespace prueba

@@ -9,10 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cartas_preparadas.h"
-
 #include <array>
-#include <optional>
 
 namespace prueba {
 
@@ -51,10 +48,5 @@ QStringList instantanea(const QString &carpeta, int niveles = -1);
 
 // Whether two colours are alike within `margen` in every channel (JPEG moves them a little).
 bool parecido(QColor a, QColor b, int margen = 48);
-
-// `n` faces as the photo work hands them to the library, each at 1x, 2x and 3x and named
-// "fotoK.jpg": all of `color`, or of a colour of their own when none is given.
-brivanta::CartasPreparadas preparadas(int n, const QString &fotos = QStringLiteral("/fotos/Clase"),
-                                      std::optional<QRgb> color = std::nullopt);
 
 } // namespace prueba

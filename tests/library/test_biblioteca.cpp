@@ -4,7 +4,7 @@
 // and nothing hidden, two runs at once, names, and the trash.
 #include "biblioteca.h"
 #include "caras.h"
-#include "fotos.h"
+#include "preparadas.h"
 
 #include <QDir>
 #include <QFile>

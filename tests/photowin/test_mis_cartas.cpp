@@ -2,8 +2,8 @@
 // The window "Mis cartas" on the offscreen platform, over a library in a temporary folder: the
 // list and what a screen reader reads of it, the four buttons, Return, Esc and access letters.
 #include "biblioteca.h"
-#include "fotos.h"
 #include "mis_cartas.h"
+#include "preparadas.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // place), the default for a set of photos on each screen, and "Tamaño del tablero" in "Mis
 // cartas" on a 1600 x 900 offscreen screen, where Doble fits and Triple does not.
 #include "biblioteca.h"
-#include "fotos.h"
 #include "mis_cartas.h"
+#include "preparadas.h"
 #include "tablero.h"
 
 #include <QApplication>
