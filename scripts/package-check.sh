@@ -47,13 +47,20 @@ fallos=()
 echo "== lintian --pedantic --info (source and binary)"
 # Every tag shown and every tag fails, informational and pedantic ones too: the package is meant
 # to give lintian nothing to say (the overrides in debian/ each say why). Not as root, as lintian
-# asks, where another user may read the packages (a clone under /root is not).
-como=()
-if runuser -u nobody -- test -r "$cambios"; then como=(runuser -u nobody --); fi
+# asks: as nobody, on a copy of the packages in a folder nobody may enter and read, and started
+# there, since lintian gives up without a word on a working folder it cannot reach (a clone under
+# /root).
+revision=$(mktemp -d)
+chmod 755 "$revision"
+cp -p "$salida"/brivanta-memory[_-]*.* "$revision"/
+chmod a+r "$revision"/*
+como=(env -C "$revision")
+if id nobody >/dev/null 2>&1; then como=(runuser -u nobody -- env -C "$revision"); fi
 if ! medir lintian "${como[@]}" lintian --pedantic --info --display-info \
-  --fail-on error,warning,info,pedantic "$cambios"; then
+  --fail-on error,warning,info,pedantic "$revision/$(basename "$cambios")"; then
   fallos+=(lintian)
 fi
+rm -rf "$revision"
 
 echo "== blhc"
 # Every link with bindnow (hardening=+all); PIE is the compiler's default on amd64, so
