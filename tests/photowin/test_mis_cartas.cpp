@@ -3,6 +3,7 @@
 // list and what a screen reader reads of it, the four buttons, Return, Esc and access letters.
 #include "biblioteca.h"
 #include "mis_cartas.h"
+#include "pantalla.h"
 #include "preparadas.h"
 
 #include <QAccessible>
@@ -89,18 +90,7 @@ class PruebaMisCartas : public QObject {
     Biblioteca biblioteca() const { return Biblioteca(a_.datos, a_.instaladas); }
 
 private slots:
-    // The screen the run was set up for (BRIVANTA_PANTALLA, "640x480@2"), so a run meant to be at
-    // scale 2 is.
-    void initTestCase() {
-        const QString esperada = qEnvironmentVariable("BRIVANTA_PANTALLA");
-        const QScreen *s = QGuiApplication::primaryScreen();
-        const QString real = QStringLiteral("%1x%2@%3")
-                                 .arg(s->geometry().width())
-                                 .arg(s->geometry().height())
-                                 .arg(s->devicePixelRatio());
-        if (!esperada.isEmpty())
-            QCOMPARE(real, esperada);
-    }
+    void initTestCase() { prueba::comprobarPantalla(); }
 
     void init() {
         tmp_ = std::make_unique<QTemporaryDir>();

@@ -7,6 +7,7 @@
 #include "elegir_carpeta.h"
 #include "fotos.h"
 #include "mensaje.h"
+#include "pantalla.h"
 #include "poner_cartas.h"
 #include "traduccion_qt.h"
 #include "ventana_progreso.h"
@@ -238,18 +239,7 @@ class PruebaVentanasFotos : public QObject {
     }
 
 private slots:
-    // The screen the run was set up for (BRIVANTA_PANTALLA, "640x480@2"), so a run meant to be at
-    // scale 2 is.
-    void initTestCase() {
-        const QString esperada = qEnvironmentVariable("BRIVANTA_PANTALLA");
-        const QScreen *s = QGuiApplication::primaryScreen();
-        const QString real = QStringLiteral("%1x%2@%3")
-                                 .arg(s->geometry().width())
-                                 .arg(s->geometry().height())
-                                 .arg(s->devicePixelRatio());
-        if (!esperada.isEmpty())
-            QCOMPARE(real, esperada);
-    }
+    void initTestCase() { prueba::comprobarPantalla(); }
 
     void init() {
         QVERIFY(tmp_.isValid());
