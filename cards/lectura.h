@@ -10,6 +10,10 @@
 
 namespace brivanta::baraja {
 
+// Largest picture file of a set read; the game's own are a few kilobytes. A bigger file, like
+// anything that is not a regular file, cannot be opened.
+inline constexpr std::int64_t kTamMaximoImagen = std::int64_t{16} * 1024 * 1024;
+
 struct Leido {
     enum class Fallo {
         Ninguno,

@@ -34,8 +34,6 @@ constexpr int kLargoMaximo = 60;
 constexpr std::string_view kMarcaEnObra{".brivanta-en-obra"};
 const QString kPrefijoObra = QStringLiteral(".obra-");
 const QString kCarpetaCartas = QStringLiteral("cartas");
-// The game's own pictures copied into a set are read with the bound a photo has.
-constexpr std::int64_t kTamMaximoImagenJuego = std::int64_t{64} * 1024 * 1024;
 
 QString sistema(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 std::string ruta8(const QString &ruta) { return QFile::encodeName(ruta).toStdString(); }
@@ -213,7 +211,7 @@ std::vector<Fichero> ficherosDeLaBaraja(const CartasPreparadas &p, const QString
         for (const std::string &n : resto) {
             const std::string denso = baraja::conDensidad(n, d);
             const QString ruta = QDir(instaladas).filePath(QString::fromStdString(denso));
-            baraja::Leido leido = baraja::leerFichero(ruta8(ruta), kTamMaximoImagenJuego);
+            baraja::Leido leido = baraja::leerFichero(ruta8(ruta), baraja::kTamMaximoImagen);
             if (!leido && d == 1)
                 throw ErrorCartas(
                     QStringLiteral(

@@ -3,6 +3,8 @@
 // game names them, and opened below the working directory with '/'.
 #pragma once
 
+#include "lectura.h"
+
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -10,9 +12,8 @@
 
 namespace brivanta {
 
-// Largest picture file read; the game's own are a few kilobytes. A bigger file, like anything
-// that is not a regular file, cannot be opened.
-constexpr qint64 kTamMaximoImagen = qint64{16} * 1024 * 1024;
+// Largest picture file read (the set's layout says).
+constexpr qint64 kTamMaximoImagen = baraja::kTamMaximoImagen;
 
 // "Cannot open file Graphics\07.bmp" when the file cannot be opened, "Bitmap image is not valid"
 // when it is not a BMP picture.
